@@ -1,0 +1,85 @@
+// The device the reader runs on: a screen with its size and dpi, input events, a clock and an audio
+// sink. Two backends implement it: the SDL window on a desktop and the headless device for tests
+// and automation. Nothing above the platform can tell them apart.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quillo::platform {
+
+class Bitmap;
+
+struct DeviceProfile {
+    int width = 480;
+    int height = 640;
+    int dpi = 96;
+};
+
+enum class InputKind {
+    kKeyDown,  // key: a virtual-key code (platform/Keys.h)
+    kKeyUp,
+    kText,     // text: characters typed (UTF-16)
+    kTap,      // x, y: a stylus tap (mouse click) in screen pixels
+    kClose,    // the window's close button, or the end of a headless script
+};
+
+struct InputEvent {
+    InputKind kind = InputKind::kKeyDown;
+    int key = 0;
+    int x = 0;
+    int y = 0;
+    std::u16string text;
+};
+
+struct LocalTime {
+    int year = 2000, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Plays 16-bit mono samples. Samples are queued from any thread; the sink consumes them at the
+// sample rate on the device's clock (the sound card's, or the headless virtual clock).
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    virtual bool Open(int sampleRate) = 0;
+    virtual void Queue(const std::int16_t* samples, std::size_t count) = 0;
+    // Samples queued and not yet played.
+    virtual std::size_t Pending() const = 0;
+    // Samples played since Open (or the last Clear); the position events are timed against.
+    virtual std::uint64_t Played() const = 0;
+    virtual void SetPaused(bool paused) = 0;
+    virtual bool IsPaused() const = 0;
+    // Drops every pending sample at once.
+    virtual void Clear() = 0;
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+
+    virtual const DeviceProfile& Profile() const = 0;
+    // The framebuffer: drawn into by the window system, shown by Present.
+    virtual Bitmap& Screen() = 0;
+    virtual void Present() = 0;
+
+    // Waits for the next input event, at most timeoutMs milliseconds (-1: no limit), or until
+    // Wake is called. False when nothing arrived. The headless device never waits in real time:
+    // when its queue is empty it runs its idle hook (the script's next step, which may queue input
+    // or advance the virtual clock) and returns false when still nothing came.
+    virtual bool WaitEvent(InputEvent& event, int timeoutMs) = 0;
+    // Safe from any thread: makes a WaitEvent in progress return.
+    virtual void Wake() = 0;
+
+    // Milliseconds on the device's monotonic clock.
+    virtual std::uint64_t NowMs() const = 0;
+    virtual LocalTime Now() const = 0;
+    // Battery charge in percent, 255 when unknown or there is no battery.
+    virtual int BatteryPercent() const = 0;
+
+    virtual AudioSink& Audio() = 0;
+    virtual void Beep() = 0;
+};
+
+}  // namespace quillo::platform

@@ -1,0 +1,28 @@
+// Virtual-key codes of the device's keys, as the window system and the key map see them. On a PC
+// keyboard F1 and F2 are the soft keys, Enter is Action, Escape is the Back key, and '*' and '#'
+// arrive as the two codes the device gives them.
+#pragma once
+
+namespace quillo::platform {
+
+enum Key : int {
+    kKeyAction = 13,
+    kKeyBack = 27,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKey0 = 48,  // '0' … '9' are 48 … 57
+    kKey9 = 57,
+    kKeySoftLeft = 112,
+    kKeySoftRight = 113,
+    kKeyStar = 119,
+    kKeyHash = 120,
+    kKeyBackspace = 8,
+    kKeyDelete = 46,
+    kKeyHome = 36,
+    kKeyEnd = 35,
+    kKeyTab = 9,
+};
+
+}  // namespace quillo::platform

@@ -1,0 +1,40 @@
+// The logical-font record: a description of a font that the drawing layer realises on demand.
+// Heights follow the usual convention: negative is a character height in pixels, positive a cell
+// height (character height plus internal leading). Escapement and orientation are in tenths of a
+// degree, counter-clockwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quillo::platform {
+
+struct LogFont {
+    static constexpr int kMaxFaceName = 31;
+    static constexpr std::uint8_t kDefaultQuality = 0;
+    static constexpr std::uint8_t kClearTypeQuality = 5;
+    static constexpr int kNormalWeight = 400;
+    static constexpr int kBoldWeight = 700;
+
+    std::int32_t height = -13;
+    std::int32_t width = 0;
+    std::int32_t escapement = 0;
+    std::int32_t orientation = 0;
+    std::int32_t weight = kNormalWeight;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    std::uint8_t charSet = 0;
+    std::uint8_t outPrecision = 0;
+    std::uint8_t clipPrecision = 0;
+    std::uint8_t quality = kDefaultQuality;
+    std::uint8_t pitchAndFamily = 0;
+    std::u16string faceName = u"DejaVu Sans";  // at most kMaxFaceName units
+
+    bool operator==(const LogFont&) const = default;
+};
+
+// The stock system font: DejaVu Sans, character height 13 pixels, normal weight.
+inline LogFont StockSystemFont() { return LogFont{}; }
+
+}  // namespace quillo::platform
