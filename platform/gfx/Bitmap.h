@@ -1,0 +1,87 @@
+// Bitmap: a 32-bit image in memory, the surface every drawing lands on (the screen, the off-screen
+// page, icons loaded from resources). Each pixel holds its colour in the form the reader uses
+// everywhere, 0x00BBGGRR, so a colour can be stored and compared without conversion. Geometry
+// helpers shared by the drawing layer and the window system live here too.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace quillo::platform {
+
+// A colour as 0x00BBGGRR: red in the low byte. The top byte is ignored by every drawing call.
+using Color = std::uint32_t;
+
+constexpr Color Rgb(int red, int green, int blue) {
+    return static_cast<Color>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
+}
+constexpr int RedOf(Color c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+constexpr Color kBlack = 0x000000;
+constexpr Color kWhite = 0xFFFFFF;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// A rectangle of pixels: left and top inside, right and bottom just outside.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
+    constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    constexpr Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    // The common part of two rectangles; empty (all zero) when they do not meet.
+    constexpr Rect Intersect(const Rect& o) const {
+        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+        return r.IsEmpty() ? Rect{} : r;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+class Bitmap {
+public:
+    // An empty bitmap (0×0): every drawing call on it does nothing.
+    Bitmap() = default;
+    // A bitmap filled with one colour. Negative sizes count as 0.
+    Bitmap(int width, int height, Color fill = kBlack);
+    // A bitmap made from width×height pixels given row by row, top row first. When the vector is
+    // too short the missing pixels are black; extra pixels are ignored.
+    Bitmap(int width, int height, std::vector<Color> pixels);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+    Rect Bounds() const { return {0, 0, width_, height_}; }
+
+    // The pixel at (x, y); black outside the bitmap.
+    Color Pixel(int x, int y) const;
+    // Sets one pixel; ignored outside the bitmap.
+    void SetPixel(int x, int y, Color color);
+    void Fill(Color color);
+
+    // Direct access for the drawing layer and the backends: Width() pixels per row, no padding.
+    Color* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const Color* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    Color* Data() { return pixels_.data(); }
+    const Color* Data() const { return pixels_.data(); }
+
+    bool operator==(const Bitmap&) const = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Color> pixels_;
+};
+
+}  // namespace quillo::platform

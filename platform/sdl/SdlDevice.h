@@ -1,0 +1,35 @@
+// The desktop device: an SDL2 window of the profile's size drawn with the software renderer, the
+// PC keyboard mapped onto the device's keys (F1/F2 soft keys, arrows, Enter = Action, Escape =
+// Back, digits, '*' and '#'), mouse clicks as stylus taps, the close button as a close request and
+// an SDL audio device behind the audio sink.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Device.h"
+
+namespace quillo::platform {
+
+// The exit code of a program that cannot open a display.
+constexpr int kNoDisplayExitCode = 3;
+
+struct SdlDeviceOptions {
+    DeviceProfile profile{};
+    std::string windowTitle = "Quillo";
+};
+
+struct SdlDeviceResult {
+    std::unique_ptr<Device> device;  // null on failure
+    std::string error;               // why, when device is null
+};
+
+// Opens the window (video, events and audio). Fails when SDL cannot open a display; then
+// `error` holds NoDisplayMessage of SDL's reason. Only one SDL device may be open at a time.
+SdlDeviceResult OpenSdlDevice(const SdlDeviceOptions& options = {});
+
+// The message to print when the desktop window cannot be opened: it gives SDL's reason and names
+// the headless tool quillo-script that runs without a display.
+std::string NoDisplayMessage(const std::string& sdlError);
+
+}  // namespace quillo::platform
