@@ -4,6 +4,12 @@
 //
 // Modes: "rb" and "wb" pass bytes unchanged. "rt" reads a CR LF pair as one LF; "wt" writes each
 // LF as CR LF. Files the reader writes therefore have CR LF line ends and read back identically.
+// A mode is r, w or a, then any of '+', 'b', 't'; as on the pocket computer, a mode without 'b'
+// is a text mode. Other mode strings are refused (Open gives false).
+//
+// Sizes are signed 32-bit: a file of 2 GiB or more measures as 2147483647 (its first 2 GiB - 1
+// bytes are what the reader sees), never as a negative number. Paths are UTF-16 and cross to the
+// file system as UTF-8; a path with a NUL in it names no file. Folders cannot be opened.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +27,9 @@ public:
     virtual ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
+    // Moving hands the open stream over; the moved-from file is closed.
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&& other) noexcept;
 
     // Size in bytes of an existing file; 0 when it cannot be opened or measured.
     static std::int32_t FileSizeOf(const WideString& path);
@@ -34,8 +43,12 @@ public:
     void SeekTo(std::int64_t offset);
     std::int32_t Size() const { return size_; }
 
+    // Reads one line of at most 9999 bytes, without its LF and cut at the first NUL. False when
+    // nothing could be read.
     bool ReadLine(NarrowString& line);
+    // Makes bytes up to n long with what could be read; returns the count read.
     std::size_t ReadBytes(std::vector<std::uint8_t>& bytes, std::size_t n);
+    // ReadBytes, keeping the text up to the first NUL; returns the count read, not the text length.
     std::size_t ReadString(NarrowString& text, std::size_t n);
     bool WriteLine(const NarrowString& text);
     bool WriteBytes(const void* data, std::size_t n);
@@ -45,6 +58,10 @@ public:
     bool FlushToDisk();
 
 private:
+    int GetTextByte();
+    std::size_t ReadRaw(void* data, std::size_t n);
+    bool WriteRaw(const char* data, std::size_t n);
+
     std::FILE* stream_ = nullptr;
     std::int32_t size_ = 0;
     bool textMode_ = false;

@@ -7,6 +7,7 @@
 
 #include "support/Strings.h"
 #include "support/TextFile.h"
+#include "text/CodePage.h"
 
 namespace quillo {
 
@@ -16,9 +17,13 @@ struct Book {
     std::int32_t Size() const { return file.Size(); }
 };
 
+// True when bookPath is set and the file is open; every operation below treats any other state as
+// having no book.
 bool HasOpenBook(const Book& book);
 
 // Reads up to length bytes at offset (fewer at the end of the file) and converts them to cp1251.
+// The end of the file is the size measured at opening. NUL bytes stay. No book, a negative offset
+// or length, or an offset at or past the end give an empty window.
 NarrowString ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length);
 // Joins hard-wrapped lines into paragraphs, turns CR into space and 0x1E into '-', in place.
 void NormalizeLineBreaks(NarrowString& window);
@@ -26,5 +31,14 @@ void NormalizeLineBreaks(NarrowString& window);
 NarrowString ReadSnippet(Book& book, std::int64_t offset, std::int64_t length);
 
 extern const char kNoText[];  // "No text"
+
+// How many bytes from the start of a book detection looks at.
+constexpr std::int32_t kDetectionSampleSize = 1000;
+
+// The book's part of the reader window's automatic code page step: rewinds the book, detects its
+// code page from its first bytes, makes the decided code page current, rewinds again, and
+// returns the decision so that the window only shows its warning. No book: nothing changes and
+// the result is Win without a warning.
+DetectionDecision DetectBookCodePage(Book& book);
 
 }  // namespace quillo

@@ -19,14 +19,15 @@ struct CharClassTable {
     std::uint8_t flags[256];
 };
 
-// The process-wide tables, filled by InitCharClasses during static initialisation.
+// The process-wide tables. They are constant-initialised by the filling of InitCharClasses run at
+// compile time, so they are complete before any initialiser of the program runs.
 extern CharClassTable gLatinClasses;
 extern CharClassTable gCyrillicClasses;
 extern std::uint8_t gLatinCaseMap[256];
 extern std::uint8_t gCyrillicCaseMap[256];
 
-// Fills both tables and both case maps. Runs during static initialisation; calling it again is
-// harmless.
+// Fills both tables and both case maps. The tables already hold these values at start; calling
+// it again is harmless.
 void InitCharClasses();
 
 // Each predicate tests its flag together with the letter flag of the same table. They are inline

@@ -5,6 +5,7 @@
 // only its current source code page changes afterwards.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,17 +48,37 @@ char16_t DecodeByte(int codePage, std::uint8_t b);
 // The cp1251 byte for a UTF-16 unit, or 0 when cp1251 has none.
 std::uint8_t EncodeWorking(char16_t u);
 
-inline bool IsUtf8SequenceStart(std::uint8_t b) { return b < 0x80 || (b >= 0xC0 && b <= 0xF7); }
-inline bool IsRussianLetter(char16_t u) {
+constexpr bool IsUtf8SequenceStart(std::uint8_t b) { return b < 0x80 || (b >= 0xC0 && b <= 0xF7); }
+constexpr bool IsRussianLetter(char16_t u) {
     return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
 }
 
+// The seven counters detection computes over a sample of raw book bytes: the Russian letters
+// under each reading, and for Win and KOI8R the capitals found inside words that begin with a
+// small letter. utf8 counts Russian letters of the UTF-8 reading; its score is twice that.
+struct DetectionCounts {
+    std::uint32_t win = 0;
+    std::uint32_t winAnomalies = 0;
+    std::uint32_t dos = 0;
+    std::uint32_t koi8r = 0;
+    std::uint32_t koi8rAnomalies = 0;
+    std::uint32_t iso = 0;
+    std::uint32_t utf8 = 0;
+};
+DetectionCounts CountDetection(const std::uint8_t* sample, std::size_t n);
+// The decision over the counters: Win, DOS, KOI8R, ISO, Utf8 or UnknownCodePage.
+CodePage ChooseCodePage(const DetectionCounts& counts);
+
+// One of Win, DOS, KOI8R, ISO, Utf8, UnknownCodePage. Looks at every byte given; callers pass at
+// most the first 1000 bytes of a book.
 CodePage DetectCodePage(const std::uint8_t* sample, std::size_t n);
 inline CodePage DetectCodePage(const std::vector<std::uint8_t>& sample) {
     return DetectCodePage(sample.data(), sample.size());
 }
 
+// The settings name: "Auto", "Win", "DOS", "KOI8R", "ISO"; "UnknownCodePage" for anything else.
 NarrowString CodePageName(int codePage);
+// Exact, case-sensitive match of a settings name; anything else is kUnknownCodePage.
 CodePage ParseCodePage(const NarrowString& name);
 std::vector<WideString> CodePageChoices();
 
@@ -68,7 +89,11 @@ struct DetectionDecision {
     CodePage use;
     DetectionMessage message;
 };
+// UnknownCodePage and Utf8 are shown as Win with their warning; the four code pages are used as
+// they are, without a warning. Pass decision.use to SetSourceCodePage.
 DetectionDecision DecideDetectedCodePage(CodePage detected);
+// The text of a warning, or nullptr for kNone.
+const char* DetectionMessageText(DetectionMessage message);
 // The texts of the two warnings, exactly as the user sees them.
 extern const char kUnknownCodePageMessage[];  // "Unable to detect code page! Select code page manually!"
 extern const char kUtf8DetectedMessage[];     // "UFT8 text detected! Make a UTF8 -> TXT conversion from Menu -> Convert!"

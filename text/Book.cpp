@@ -1,0 +1,104 @@
+#include "text/Book.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "text/CodePage.h"
+#include "text/TextHelpers.h"
+
+namespace quillo {
+
+const char kNoText[] = "No text";
+
+bool HasOpenBook(const Book& book) { return !book.bookPath.empty() && book.file.IsOpen(); }
+
+namespace {
+
+// How many bytes a read of length bytes at offset may deliver: the file ends at the size measured
+// when it was opened, so a book that has grown since is read with its old end, and a length far
+// beyond the file never turns into a huge allocation. Negative offsets and lengths give nothing
+// (a negative offset would otherwise read from 0 and break the offset arithmetic of the caller).
+std::size_t WindowLength(const Book& book, std::int64_t offset, std::int64_t length) {
+    const std::int64_t size = book.Size();
+    if (offset < 0 || length <= 0 || offset >= size) return 0;
+    return static_cast<std::size_t>(std::min(length, size - offset));
+}
+
+}  // namespace
+
+NarrowString ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length) {
+    if (!HasOpenBook(book)) return {};
+    const std::size_t n = WindowLength(book, offset, length);
+    if (n == 0) return {};
+    std::vector<std::uint8_t> bytes;
+    book.file.SeekTo(offset);
+    book.file.ReadBytes(bytes, n);
+    ToWorking(bytes);
+    return NarrowString(bytes.begin(), bytes.end());
+}
+
+void NormalizeLineBreaks(NarrowString& window) {
+    // A line feed joins its lines when a non-blank byte comes directly after it and the nearest
+    // non-blank byte before it exists, lies on the same line and is no sentence end. Only line
+    // feeds and carriage returns change from blank to space here and 0x1E stays non-blank as '-',
+    // so the nearest non-blank byte before i can be carried along in one pass.
+    //
+    // "Same line": the line feed that ends an empty (or blank) line must stay, or the empty line
+    // between two paragraphs would vanish and the next paragraph start with a stray space.
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const std::size_t n = window.size();
+    bool hasPrevious = false;      // a non-blank byte lies before i on the current line
+    char previous = 0;             // the nearest non-blank byte before i
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = window[i];
+        if (c == '\n') {
+            const bool nextStartsText = i + 1 < n && !isBlank(window[i + 1]);
+            const bool sentenceEnd = previous == '.' || previous == '!' || previous == '?' || previous == ';';
+            if (hasPrevious && nextStartsText && !sentenceEnd) {
+                window[i] = ' ';
+            } else {
+                hasPrevious = false;  // this line feed ends a line; the next line starts afresh
+            }
+        } else if (c == '\r') {
+            window[i] = ' ';
+        } else if (c == '\x1E') {
+            window[i] = '-';
+        }
+        if (!isBlank(c)) {
+            hasPrevious = true;
+            previous = window[i];
+        }
+    }
+}
+
+NarrowString ReadSnippet(Book& book, std::int64_t offset, std::int64_t length) {
+    if (!HasOpenBook(book)) return kNoText;
+    NarrowString text;
+    const std::size_t n = WindowLength(book, offset, length);
+    if (n > 0) {
+        book.file.SeekTo(offset);
+        book.file.ReadString(text, n);
+    }
+    ToWorking(text);
+    // Drop the first and the last word: the region may cut them.
+    const std::size_t firstSpace = text.find(' ');
+    if (firstSpace != NarrowString::npos) text.erase(0, firstSpace + 1);
+    const std::size_t lastSpace = text.rfind(' ');
+    if (lastSpace != NarrowString::npos) text.erase(lastSpace);
+    if (text.empty()) return kNoText;
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return ReplaceAll(text, "\n", "\r\n");
+}
+
+DetectionDecision DetectBookCodePage(Book& book) {
+    if (!HasOpenBook(book)) return {kWin, DetectionMessage::kNone};
+    book.file.Rewind();
+    std::vector<std::uint8_t> sample;
+    book.file.ReadBytes(sample, static_cast<std::size_t>(std::min<std::int32_t>(book.Size(), kDetectionSampleSize)));
+    const DetectionDecision decision = DecideDetectedCodePage(DetectCodePage(sample));
+    SetSourceCodePage(decision.use);
+    book.file.Rewind();
+    return decision;
+}
+
+}  // namespace quillo

@@ -1,0 +1,57 @@
+#include "text/CodePageConverter.h"
+
+#include <algorithm>
+
+namespace quillo {
+
+constinit CodePageConverter gCodePageConverter;
+
+void SetSourceCodePage(int codePage) {
+    switch (codePage) {
+    case kWin:
+    case kDos:
+    case kKoi8r:
+    case kIso: gCodePageConverter.SetSource(static_cast<CodePage>(codePage)); break;
+    default: break;  // Auto, UTF-8, unknown and out-of-range values leave the conversion alone.
+    }
+}
+
+CodePage SourceCodePage() { return gCodePageConverter.Source(); }
+
+void ToWorking(std::uint8_t* bytes, std::size_t n) {
+    const CodePage source = gCodePageConverter.Source();
+    if (source == kWin || !bytes) return;
+    const auto& map = gCodePageConverter.WorkingMap(source);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = map[bytes[i]];
+}
+
+void ToWorking(std::vector<std::uint8_t>& bytes) { ToWorking(bytes.data(), bytes.size()); }
+
+void ToWorking(NarrowString& text) { ToWorking(reinterpret_cast<std::uint8_t*>(text.data()), text.size()); }
+
+NarrowString ToWorkingCopy(const NarrowString& text) {
+    NarrowString copy = text;
+    ToWorking(copy);
+    return copy;
+}
+
+WideString WorkingToWide(const NarrowString& text) {
+    WideString wide(text.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) wide[i] = kWinTable[static_cast<std::uint8_t>(text[i])];
+    return wide;
+}
+
+NarrowString WideToWorking(const WideString& text) {
+    NarrowString narrow(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::uint8_t r = gCodePageConverter.Encode(text[i]);
+        narrow[i] = static_cast<char>(r != 0 ? r : kReplacementByte);
+    }
+    return narrow;
+}
+
+char16_t DecodeByte(int codePage, std::uint8_t b) { return CodePageConverter::Table(codePage)[b]; }
+
+std::uint8_t EncodeWorking(char16_t u) { return gCodePageConverter.Encode(u); }
+
+}  // namespace quillo
