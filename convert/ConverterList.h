@@ -1,0 +1,30 @@
+// ConverterList: the three converters the reader offers, in the order the converter dialog lists
+// them, with the text of their list entry and the short name command-line tools use.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "convert/Converter.h"
+
+namespace quillo {
+
+struct ConverterEntry {
+    std::string_view listText;  // "From XML/HTML to TXT"
+    std::string_view kindName;  // "html"
+    std::unique_ptr<Converter> (*make)();
+};
+
+// "From XML/HTML to TXT", "From FB2 to TXT", "From UTF8 to WIN"; the first is selected first.
+std::span<const ConverterEntry> ConverterEntries();
+
+// The entry whose list text, or kind name, is the given one; nullptr when none is.
+const ConverterEntry* FindConverterByListText(std::string_view listText);
+const ConverterEntry* FindConverterByKind(std::string_view kindName);
+
+// Where a conversion writes by default: the whole input name with ".txt" added, so book.htm gives
+// book.htm.txt.
+WideString DefaultOutputPath(const WideString& inputPath);
+
+}  // namespace quillo

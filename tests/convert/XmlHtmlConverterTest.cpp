@@ -1,0 +1,153 @@
+// The XML/HTML converter: which tags break lines, how comments and stray "<" fare, the entity
+// table and the 19-byte search for ";", and markup cut in two by the 10,000-byte block boundary.
+#include "convert/XmlHtmlConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/convert/ConvertTestSupport.h"
+
+namespace quillo {
+namespace {
+
+using testing::Visible;
+
+struct Case {
+    const char* input;
+    const char* expected;
+};
+
+class XmlHtmlConverterTest : public testing::ScratchFolderTest {
+protected:
+    std::string Run(const std::string& input) {
+        XmlHtmlConverter converter;
+        return Convert(converter, input);
+    }
+};
+
+TEST_F(XmlHtmlConverterTest, TagsAreDroppedAndOnlyExactBrAndClosingPBreakLines) {
+    const Case cases[] = {
+        {"a<br>b", "a\nb"},
+        {"a</p>b", "a\nb"},
+        {"a<BR>b", "ab"},
+        {"a</P>b", "ab"},
+        {"a<br/>b", "ab"},
+        {"a<br />b", "ab"},
+        {"a<br class=\"x\">b", "ab"},
+        {"<p>a", "a"},
+        {"<p>one</p><p>two</p>", "one\ntwo\n"},
+        {"<html><body><h1>T</h1></body></html>", "T"},
+        {"x<script>var a = 1;</script>y", "xvar a = 1;y"},
+        {"<style>p{color:red}</style>", "p{color:red}"},
+        {"<a href=\"x&amp;y\">link</a>", "link"},
+        {"<b<i>>", ">"},
+        {"\xCF\xF0\xE8<br>\xE2\xE5\xF2", "\xCF\xF0\xE8\n\xE2\xE5\xF2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << Visible(c.input);
+}
+
+TEST_F(XmlHtmlConverterTest, LessThanThatOpensNoTagIsText) {
+    const Case cases[] = {
+        {"a < b", "a < b"},
+        {"1<2", "1<2"},
+        {"a<?xml?>b", "a<?xml?>b"},
+        {"x<", "x<"},
+        {"a<b", "a<b"},            // unfinished tag at the end of the file
+        {"t<p never closed", "t<p never closed"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << Visible(c.input);
+}
+
+TEST_F(XmlHtmlConverterTest, CommentIsCutAtItsFirstGreaterThan) {
+    EXPECT_EQ(Run("x<!-- a > b -->y"), "x b -->y");
+    EXPECT_EQ(Run("<!DOCTYPE html>text"), "text");
+}
+
+TEST_F(XmlHtmlConverterTest, EveryEntityOfTheTableGivesItsByte) {
+    const Case cases[] = {
+        {"&nbsp;", " "},   {"&laquo;", "\""}, {"&raquo;", "\""}, {"&#710;", "^"},
+        {"&#8216;", "'"},  {"&#8217;", "'"},  {"&#8220;", "\""}, {"&#8221;", "\""},
+        {"&#8249;", "{"},  {"&#8250;", "}"},  {"&#8211;", "-"},  {"&#8212;", "-"},
+        {"&#732;", "~"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(std::string("[") + c.input + "]"), std::string("[") + c.expected + "]") << c.input;
+    }
+}
+
+TEST_F(XmlHtmlConverterTest, OtherEntitiesVanishWithTheirNames) {
+    const Case cases[] = {
+        {"a&amp;b", "ab"},
+        {"&lt;b&gt;", "b"},
+        {"x&#1040;y", "xy"},        // a Cyrillic letter by number
+        {"&NBSP;", ""},              // the comparison is exact
+        {"&nbsp ;", ""},
+        {"AT&T; ok", "AT ok"},
+        {"&;", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << Visible(c.input);
+}
+
+TEST_F(XmlHtmlConverterTest, AmpersandWithoutSemicolonAmongTheNext19BytesIsText) {
+    const std::string nineteen = "abcdefghijklmnopqrs";
+    const Case cases[] = {
+        {"a &nbsp b", "a &nbsp b"},
+        {"x&", "x&"},
+        {"x&abc", "x&abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << Visible(c.input);
+    // ";" as the 20th byte after "&" is too far; as the 19th it still closes an entity.
+    EXPECT_EQ(Run("&" + nineteen + ";z"), "&" + nineteen + ";z");
+    EXPECT_EQ(Run("&" + nineteen.substr(0, 18) + ";z"), "z");
+}
+
+TEST_F(XmlHtmlConverterTest, OrdinaryTextIsCopiedByteForByte) {
+    const std::string text = "line one\r\n\tline  two\n\n   three\x01\xFF";
+    EXPECT_EQ(Run(text), text);
+    EXPECT_EQ(Run(""), "");
+}
+
+// Markup placed so that the block boundary at 10,000 falls at every point inside it converts as
+// if the file were one block.
+TEST_F(XmlHtmlConverterTest, MarkupStraddlingTheBlockBoundaryIsHandledWhole) {
+    const Case markups[] = {
+        {"<br>", "\n"},
+        {"</p>", "\n"},
+        {"<span class=\"c\">", ""},
+        {"&nbsp;", " "},
+        {"&#8212;", "-"},
+        {"&amp;", ""},
+        {"<", "<"},
+        {"&", "&"},
+    };
+    for (const Case& markup : markups) {
+        for (std::size_t pad = 9980; pad <= 10001; ++pad) {
+            for (const std::string& tail : std::vector<std::string>{"z", "z" + std::string(300, 'b')}) {
+                const std::string padding(pad, 'a');
+                const std::string got = Run(padding + markup.input + tail);
+                EXPECT_EQ(got, padding + markup.expected + tail)
+                    << Visible(markup.input) << " at " << pad << ", tail " << tail.size();
+            }
+        }
+    }
+}
+
+TEST_F(XmlHtmlConverterTest, TagLongerThanABlockIsCopiedAsText) {
+    const std::string longTag = "<" + std::string(12000, 'x') + ">";
+    for (const std::size_t pad : {5000u, 10000u}) {
+        const std::string input = std::string(pad, 'a') + longTag + "z<br>";
+        EXPECT_EQ(Run(input), std::string(pad, 'a') + longTag + "z\n") << pad;
+    }
+}
+
+TEST_F(XmlHtmlConverterTest, EntityByteComparesTheWholeEntityExactly) {
+    EXPECT_EQ(XmlHtmlConverter::EntityByte("&nbsp;"), std::optional<std::uint8_t>(' '));
+    EXPECT_EQ(XmlHtmlConverter::EntityByte("&nbsp"), std::nullopt);
+    EXPECT_EQ(XmlHtmlConverter::EntityByte("nbsp;"), std::nullopt);
+    EXPECT_EQ(XmlHtmlConverter::EntityByte("&Nbsp;"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quillo

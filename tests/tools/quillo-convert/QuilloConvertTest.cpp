@@ -1,0 +1,116 @@
+// quillo-convert run as a separate process: each kind, the default output name, the refusal to
+// write over the input, and the exit status and one-line message of every failure.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/convert/ConvertTestSupport.h"
+
+namespace quillo {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class QuilloConvertTest : public testing::ScratchFolderTest {
+protected:
+    ToolRun Tool(const std::vector<std::string>& args) {
+        std::string command = Quoted(QUILLO_CONVERT_TOOL);
+        for (const std::string& arg : args) command += " " + Quoted(arg);
+        command += " >" + Quoted(Path("stdout").string()) + " 2>" + Quoted(Path("stderr").string());
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(Path("stdout")),
+                ReadWholeFile(Path("stderr"))};
+    }
+    static bool IsOneLine(const std::string& text) {
+        return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
+    }
+};
+
+TEST_F(QuilloConvertTest, EachKindConvertsIntoInputNamePlusTxt) {
+    struct Case {
+        const char* kind;
+        const char* file;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"html", "page.htm", "<p>Hello&nbsp;world</p><br>", "Hello world\n\n"},
+        {"fb2", "book.fb2", "<?xml version=\"1.0\"?><body><p>Text</p></body>", "\n\nText\n\n"},
+        {"utf8", "book.txt", "Жук", "\xC6\xF3\xEA"},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(Path(c.file), c.input);
+        const ToolRun run = Tool({c.kind, Path(c.file).string()});
+        EXPECT_EQ(run.status, 0) << c.kind << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.kind;
+        EXPECT_EQ(ReadWholeFile(Path(std::string(c.file) + ".txt")), c.expected) << c.kind;
+        EXPECT_EQ(ReadWholeFile(Path(c.file)), c.input) << c.kind;
+    }
+}
+
+TEST_F(QuilloConvertTest, ExplicitOutputIsUsed) {
+    WriteWholeFile(Path("in.html"), "a<br>b");
+    const ToolRun run = Tool({"html", Path("in.html").string(), Path("result").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(Path("result")), "a\nb");
+    EXPECT_FALSE(std::filesystem::exists(Path("in.html.txt")));
+}
+
+TEST_F(QuilloConvertTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
+    const std::string book = "<p>My only copy</p>";
+    WriteWholeFile(Path("book.fb2"), book);
+    std::filesystem::create_hard_link(Path("book.fb2"), Path("same.fb2"));
+    for (const std::string& output : {Path("book.fb2").string(), Path("same.fb2").string()}) {
+        const ToolRun run = Tool({"fb2", Path("book.fb2").string(), output});
+        EXPECT_EQ(run.status, 1) << output;
+        EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+        EXPECT_NE(run.err.find("same file"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadWholeFile(Path("book.fb2")), book) << output;
+    }
+}
+
+TEST_F(QuilloConvertTest, FailuresGiveOneLineAndStatusOne) {
+    WriteWholeFile(Path("in"), "x");
+    const std::vector<std::vector<std::string>> failing = {
+        {},
+        {"html"},
+        {"html", Path("in").string(), Path("out").string(), "extra"},
+        {"pdf", Path("in").string()},
+        {"utf8", Path("missing").string()},
+        {"utf8", Path("in").string(), Path("no-folder/out").string()},
+    };
+    for (const auto& args : failing) {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 1) << args.size();
+        EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+        EXPECT_EQ(run.err.rfind("quillo-convert: ", 0), 0u) << run.err;
+    }
+}
+
+TEST_F(QuilloConvertTest, HelpDescribesTheUsageAndSucceeds) {
+    const ToolRun run = Tool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: quillo-convert KIND INPUT [OUTPUT]\n", 0), 0u);
+    for (const char* kind : {"html", "fb2", "utf8"}) EXPECT_NE(run.out.find(kind), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace quillo
