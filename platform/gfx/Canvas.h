@@ -36,9 +36,10 @@ public:
     // The origin: the target pixel that coordinate (0, 0) names.
     void SetOrigin(Point origin) { origin_ = origin; }
     Point Origin() const { return origin_; }
-    // Restricts drawing to `clip` (in this canvas's coordinates, within the target's bounds).
+    // Restricts drawing to `clip` (in this canvas's coordinates). The clip never reaches beyond the
+    // area the canvas was made for (the target's bounds, or the area given to Child).
     void SetClip(const Rect& clip);
-    // Drawing is allowed on the whole target again.
+    // Drawing is allowed on the whole area the canvas was made for again.
     void ResetClip();
     // The clip in this canvas's coordinates.
     Rect Clip() const;
@@ -88,12 +89,13 @@ public:
     void Line(Point from, Point to, int penWidth, Color color);
 
 private:
-    // The clip in target coordinates.
-    Rect TargetClip() const { return clip_; }
+    void BlendGlyph(const Glyph& glyph, int originX, int originY);
+    void FillTargetRect(Rect rect, Color color);
 
     Bitmap* target_;
     Point origin_{};
-    Rect clip_{};
+    Rect limit_{};  // in target coordinates: what the clip may never exceed
+    Rect clip_{};   // in target coordinates
     Color textColor_ = kBlack;
     Color backColor_ = kWhite;
     BackgroundMode backgroundMode_ = BackgroundMode::kTransparent;

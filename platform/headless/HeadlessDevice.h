@@ -78,7 +78,7 @@ private:
     std::function<void()> idleHook_;
     bool inIdleHook_ = false;
     std::atomic<bool> woken_{false};
-    std::uint64_t nowMs_ = 0;
+    std::atomic<std::uint64_t> nowMs_{0};  // read by the speech thread too
     LocalTime localTime_{};
     std::uint64_t localTimeSetAtMs_ = 0;
     int battery_ = 255;

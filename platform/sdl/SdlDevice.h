@@ -2,6 +2,10 @@
 // PC keyboard mapped onto the device's keys (F1/F2 soft keys, arrows, Enter = Action, Escape =
 // Back, digits, '*' and '#'), mouse clicks as stylus taps, the close button as a close request and
 // an SDL audio device behind the audio sink.
+//
+// A printable key arrives twice, as on the pocket computer: as a key down (for keys the device has)
+// and as text (kText, the characters typed), so key bindings and edit controls each see what they
+// need.
 #pragma once
 
 #include <memory>
@@ -10,6 +14,8 @@
 #include "platform/Device.h"
 
 namespace quillo::platform {
+
+class Bitmap;
 
 // The exit code of a program that cannot open a display.
 constexpr int kNoDisplayExitCode = 3;
@@ -31,5 +37,9 @@ SdlDeviceResult OpenSdlDevice(const SdlDeviceOptions& options = {});
 // The message to print when the desktop window cannot be opened: it gives SDL's reason and names
 // the headless tool quillo-script that runs without a display.
 std::string NoDisplayMessage(const std::string& sdlError);
+
+// Reads back what the window shows (the last presented frame), for checks and screenshots of the
+// desktop device. False when `device` is not an SDL device or the read fails.
+bool CaptureSdlWindow(Device& device, Bitmap& out);
 
 }  // namespace quillo::platform

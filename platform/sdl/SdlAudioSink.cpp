@@ -1,0 +1,136 @@
+#include "platform/sdl/SdlAudioSink.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/system/LocalClock.h"
+
+namespace quillo::platform {
+
+SdlAudioSink::~SdlAudioSink() { CloseDevice(); }
+
+void SdlAudioSink::CloseDevice() {
+    // Closing waits for a running callback, which takes mutex_; never close while holding it.
+    if (const std::uint32_t id = device_.exchange(0); id != 0) {
+        SDL_CloseAudioDevice(id);
+    }
+}
+
+bool SdlAudioSink::Open(int sampleRate) {
+    if (sampleRate <= 0) {
+        return false;
+    }
+    CloseDevice();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sampleRate_ = sampleRate;
+        pending_.clear();
+        played_ = 0;
+        carry_ = 0;
+        paused_ = false;
+        lastDrainMs_ = MonotonicMs();
+    }
+    if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return true;  // no audio: drained by the clock
+    }
+    SDL_AudioSpec want{};
+    want.freq = sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlAudioSink::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id != 0) {
+        device_ = id;
+        SDL_PauseAudioDevice(id, 0);
+    }
+    return true;
+}
+
+void SdlAudioSink::Callback(void* self, std::uint8_t* stream, int length) {
+    static_cast<SdlAudioSink*>(self)->Fill(reinterpret_cast<std::int16_t*>(stream),
+                                           static_cast<std::size_t>(length) / sizeof(std::int16_t));
+}
+
+void SdlAudioSink::Fill(std::int16_t* out, std::size_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::size_t n = 0;
+    if (!paused_) {
+        n = std::min(count, pending_.size());
+        std::copy(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n), out);
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        played_ += n;
+    }
+    std::fill(out + n, out + count, std::int16_t{0});
+}
+
+void SdlAudioSink::DrainByClock() const {
+    if (device_ != 0 || sampleRate_ <= 0) {
+        return;
+    }
+    const std::uint64_t now = MonotonicMs();
+    const std::uint64_t elapsed = now - lastDrainMs_;
+    lastDrainMs_ = now;
+    if (paused_) {
+        return;
+    }
+    carry_ += elapsed * static_cast<std::uint64_t>(sampleRate_);
+    const std::uint64_t due = carry_ / 1000;
+    carry_ %= 1000;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(due, pending_.size()));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    played_ += n;
+    if (pending_.empty()) {
+        carry_ = 0;
+    }
+}
+
+void SdlAudioSink::Queue(const std::int16_t* samples, std::size_t count) {
+    if (samples == nullptr || count == 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    DrainByClock();
+    pending_.insert(pending_.end(), samples, samples + count);
+}
+
+std::size_t SdlAudioSink::Pending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DrainByClock();
+    return pending_.size();
+}
+
+std::uint64_t SdlAudioSink::Played() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DrainByClock();
+    return played_;
+}
+
+void SdlAudioSink::SetPaused(bool paused) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DrainByClock();
+    paused_ = paused;
+}
+
+bool SdlAudioSink::IsPaused() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paused_;
+}
+
+void SdlAudioSink::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.clear();
+    played_ = 0;
+    carry_ = 0;
+    lastDrainMs_ = MonotonicMs();
+}
+
+bool SdlAudioSink::HasDevice() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return device_ != 0;
+}
+
+}  // namespace quillo::platform

@@ -1,0 +1,76 @@
+#include "platform/sdl/SdlKeyMap.h"
+
+#include <SDL.h>
+
+#include <iterator>
+
+#include "platform/Keys.h"
+
+namespace quillo::platform {
+
+namespace {
+
+struct KeyBinding {
+    SDL_Keycode sdlKey;
+    int deviceKey;
+};
+
+// F1 and F2 are the soft keys, the usual convention of device emulators on a PC.
+constexpr KeyBinding kKeyTable[] = {
+    {SDLK_F1, kKeySoftLeft},
+    {SDLK_F2, kKeySoftRight},
+    {SDLK_LEFT, kKeyLeft},
+    {SDLK_UP, kKeyUp},
+    {SDLK_RIGHT, kKeyRight},
+    {SDLK_DOWN, kKeyDown},
+    {SDLK_RETURN, kKeyAction},
+    {SDLK_KP_ENTER, kKeyAction},
+    {SDLK_ESCAPE, kKeyBack},
+    {SDLK_ASTERISK, kKeyStar},
+    {SDLK_KP_MULTIPLY, kKeyStar},
+    {SDLK_HASH, kKeyHash},
+    {SDLK_BACKSPACE, kKeyBackspace},
+    {SDLK_DELETE, kKeyDelete},
+    {SDLK_HOME, kKeyHome},
+    {SDLK_END, kKeyEnd},
+    {SDLK_TAB, kKeyTab},
+    {SDLK_KP_0, kKey0 + 0},
+    {SDLK_KP_1, kKey0 + 1},
+    {SDLK_KP_2, kKey0 + 2},
+    {SDLK_KP_3, kKey0 + 3},
+    {SDLK_KP_4, kKey0 + 4},
+    {SDLK_KP_5, kKey0 + 5},
+    {SDLK_KP_6, kKey0 + 6},
+    {SDLK_KP_7, kKey0 + 7},
+    {SDLK_KP_8, kKey0 + 8},
+    {SDLK_KP_9, kKey0 + 9},
+};
+
+// On a US keyboard '*' and '#' are Shift+8 and Shift+3; SDL reports the unshifted key.
+constexpr KeyBinding kShiftedTable[] = {
+    {SDLK_8, kKeyStar},
+    {SDLK_3, kKeyHash},
+};
+
+}  // namespace
+
+std::optional<int> DeviceKeyFor(std::int32_t sdlKey, std::uint16_t sdlModifiers) {
+    if ((sdlModifiers & KMOD_SHIFT) != 0) {
+        for (const KeyBinding& binding : kShiftedTable) {
+            if (binding.sdlKey == sdlKey) {
+                return binding.deviceKey;
+            }
+        }
+    }
+    if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9) {
+        return kKey0 + (sdlKey - SDLK_0);
+    }
+    for (const KeyBinding& binding : kKeyTable) {
+        if (binding.sdlKey == sdlKey) {
+            return binding.deviceKey;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace quillo::platform
