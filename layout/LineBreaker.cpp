@@ -1,0 +1,211 @@
+#include "layout/LineBreaker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "layout/Hyphenation.h"
+#include "layout/Justification.h"
+#include "text/CharClasses.h"
+
+namespace quillo {
+namespace {
+
+constexpr int kSmartIndent = 3;
+
+// The text of one paragraph as the line that starts at P sees it: an optional smart indent of
+// three spaces, the source bytes window[sourceBegin, sourceEnd), and an optional hyphen when a word
+// runs on after the window. It is read in place, so cutting a long paragraph into lines never
+// copies the rest of the paragraph.
+struct ParagraphText {
+    const char* window;
+    int position;     // P: where the paragraph text starts in the window
+    int indent;       // 0, or the three spaces of the smart indent
+    int sourceBegin;  // P plus the leading blanks the smart indent replaced
+    int sourceEnd;    // the line feed, or the window end
+    bool hyphen;
+
+    int SourceLength() const { return sourceEnd - sourceBegin; }
+    int Length() const { return indent + SourceLength() + (hyphen ? 1 : 0); }
+    char At(int i) const {
+        if (i < indent) return ' ';
+        i -= indent;
+        return i < SourceLength() ? window[sourceBegin + i] : '-';
+    }
+    // The indent belongs to the paragraph's first byte; the hyphen repeats the last source byte.
+    std::int16_t OffsetAt(int i) const {
+        if (i < indent) return static_cast<std::int16_t>(position);
+        i -= indent;
+        if (i < SourceLength()) return static_cast<std::int16_t>(sourceBegin + i);
+        return static_cast<std::int16_t>(SourceLength() > 0 ? sourceEnd - 1 : position);
+    }
+    // The window position that stands for text index i (i at or after the indent).
+    int WindowPosition(int i) const { return sourceBegin + i - indent; }
+};
+
+class FirstPass {
+public:
+    FirstPass(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd, const LineFormat& format)
+        : window_(window.data()),
+          length_(static_cast<int>(std::min<std::size_t>(window.size(), kMaxLayoutWindow))),
+          startsParagraph_(startsParagraph),
+          hyphenAtWindowEnd_(hyphenAtWindowEnd),
+          format_(format) {
+        prefix_.reserve(static_cast<std::size_t>(length_) + kSmartIndent + 2);
+    }
+
+    LayoutResult Run() {
+        int p = 0;
+        while (p < length_) p = CutLine(p);
+        return std::move(result_);
+    }
+
+private:
+    // Adds the next line that starts at window position p and returns where the one after it
+    // starts.
+    int CutLine(int p) {
+        const void* feed = std::memchr(window_ + p, '\n', static_cast<std::size_t>(length_ - p));
+        const bool endsWithBreak = feed != nullptr;
+        const int f = endsWithBreak ? static_cast<int>(static_cast<const char*>(feed) - window_) : length_;
+
+        if (f == p) {  // an empty paragraph: the line is its line feed alone
+            AddLine("\n", p);
+            return Finish(p + 1);
+        }
+
+        ParagraphText t{window_, p, 0, p, f, false};
+        if (ParagraphStart() && format_.settings.smartText) {
+            while (t.sourceBegin < f && IsBlank(window_[t.sourceBegin])) ++t.sourceBegin;
+            t.indent = kSmartIndent;
+        }
+        if (f == length_ && hyphenAtWindowEnd_ && IsLetter(static_cast<std::uint8_t>(window_[length_ - 1]))) {
+            t.hyphen = true;
+        }
+        const int length = t.Length();
+
+        // A character wider than the whole line still goes on a line of its own; otherwise the
+        // layout could never get past it.
+        const int n = std::max(1, Fit(t));
+
+        if (n == length) {  // the rest of the paragraph fits
+            LayoutLine& line = AddText(t, length);
+            if (!endsWithBreak) return Finish(f);
+            line.text.push_back('\n');
+            line.offsets.push_back(static_cast<std::int16_t>(f));
+            return Finish(f + 1);
+        }
+
+        int wordStart = n - 1;
+        int wordEnd = n - 1;
+        if (!IsBlank(t.At(n - 1))) {
+            while (wordStart > 0 && !IsBlank(t.At(wordStart - 1))) --wordStart;
+            wordEnd = n;
+            while (wordEnd < length && !IsBlank(t.At(wordEnd))) ++wordEnd;
+        }
+
+        int cut = n;
+        bool hyphenate = false;
+        if (wordStart != wordEnd && wordEnd != n && wordStart != 0) {
+            // A word that does not begin the paragraph text runs across the line end: it moves to
+            // the next line whole, or is split at the largest syllable point that leaves room for
+            // the hyphen.
+            cut = wordStart;
+            if (format_.settings.hyphenate) {
+                const std::int64_t hyphenWidth = format_.widths.Width('-');
+                const std::string_view word = Word(t, wordStart, wordEnd);
+                VisitHyphenationPoints(word, n - 1 - wordStart, [&](int point) {
+                    if (prefix_[static_cast<std::size_t>(wordStart + point)] + hyphenWidth > format_.lineWidth) {
+                        return false;
+                    }
+                    cut = wordStart + point;
+                    hyphenate = true;
+                    return true;
+                });
+            }
+        }
+        // Otherwise the break falls on a blank, the word ends exactly at the line end, or a word
+        // longer than the line begins the paragraph text and is cut where it stops fitting.
+
+        LayoutLine& line = AddText(t, cut);
+        if (hyphenate) {
+            line.text.push_back('-');
+            line.offsets.push_back(line.offsets.back());
+        }
+        // A cut inside the smart indent stands for no byte yet: the next line starts where this
+        // one did, now without the indent, so the position never moves backwards.
+        return Finish(std::max(p, t.WindowPosition(cut)));
+    }
+
+    // The paragraph-start rule of the first pass: after a line that ends a paragraph, or at the
+    // window start when the window starts one.
+    bool ParagraphStart() const {
+        if (result_.lines.empty() || result_.lines.back().text.empty()) return startsParagraph_;
+        return result_.lines.back().text.back() == '\n';
+    }
+
+    // FitCount over the paragraph text, keeping the running widths for the hyphenation test.
+    int Fit(const ParagraphText& t) {
+        const int length = t.Length();
+        prefix_.clear();
+        prefix_.push_back(0);
+        std::int64_t sum = 0;
+        for (int i = 0; i < length; ++i) {
+            sum += format_.widths.Width(static_cast<std::uint8_t>(t.At(i)));
+            if (sum > format_.lineWidth) return i;
+            prefix_.push_back(sum);
+        }
+        return length;
+    }
+
+    // The word as hyphenation sees it; copied only when it ends with the hyphen added at the
+    // window end, which is not in the window.
+    std::string_view Word(const ParagraphText& t, int begin, int end) {
+        if (!t.hyphen || end < t.Length()) {
+            return std::string_view(window_ + t.WindowPosition(begin), static_cast<std::size_t>(end - begin));
+        }
+        wordCopy_.assign(window_ + t.WindowPosition(begin), static_cast<std::size_t>(end - begin - 1));
+        wordCopy_.push_back('-');
+        return wordCopy_;
+    }
+
+    LayoutLine& AddText(const ParagraphText& t, int count) {
+        LayoutLine& line = result_.lines.emplace_back();
+        line.text.reserve(static_cast<std::size_t>(count) + 2);
+        line.offsets.reserve(static_cast<std::size_t>(count) + 2);
+        for (int i = 0; i < count; ++i) {
+            line.text.push_back(t.At(i));
+            line.offsets.push_back(t.OffsetAt(i));
+        }
+        return line;
+    }
+
+    void AddLine(const char* text, int offset) {
+        LayoutLine& line = result_.lines.emplace_back();
+        line.text = text;
+        line.offsets.assign(line.text.size(), static_cast<std::int16_t>(offset));
+    }
+
+    int Finish(int next) {
+        result_.lineEnds.push_back(next);
+        return next;
+    }
+
+    const char* window_;
+    int length_;
+    bool startsParagraph_;
+    bool hyphenAtWindowEnd_;
+    const LineFormat& format_;
+    LayoutResult result_;
+    std::vector<std::int64_t> prefix_;
+    std::string wordCopy_;
+};
+
+}  // namespace
+
+LayoutResult LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd,
+                          const LineFormat& format) {
+    LayoutResult result = FirstPass(window, startsParagraph, hyphenAtWindowEnd, format).Run();
+    FinishLines(result, startsParagraph, format);
+    return result;
+}
+
+}  // namespace quillo

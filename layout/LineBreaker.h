@@ -1,0 +1,27 @@
+// Line breaking: turns one window of book text (at most 1000 bytes, converted to cp1251, its line
+// breaks normalised) into display lines that fit the line width, with Russian hyphenation,
+// justification and the smart three-space paragraph indent. Each character keeps the window index
+// of the book byte it shows.
+#pragma once
+
+#include <string_view>
+
+#include "layout/LayoutResult.h"
+#include "layout/LineFormat.h"
+
+namespace quillo {
+
+// Offsets are 16-bit, so a window longer than this is laid out only up to this length. The reader
+// lays out windows of at most 1000 bytes.
+constexpr int kMaxLayoutWindow = 32767;
+
+// startsParagraph: the window's first byte begins a paragraph. hyphenAtWindowEnd: a word goes on
+// after the window (used when laying out backwards); the last line then ends with a "-" when the
+// window's last byte is a letter.
+//
+// Every line holds at least one character of the window, even when the line width is narrower
+// than that character, so a layout always comes to the end of its window.
+LayoutResult LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd,
+                          const LineFormat& format);
+
+}  // namespace quillo

@@ -1,0 +1,51 @@
+// Page navigation: turning forward and backward, laying the same page out again and jumping to an
+// offset. Each operation works on what the reader window owns (the book, the page, the width
+// table and the text settings) and on the page geometry of the moment, handed in as a
+// PageContext that the window builds whenever it calls. What the window itself must do around a
+// layout (repaint, stop speech, move the find cursor) comes back to it through PageHooks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "layout/LineFormat.h"
+#include "layout/Page.h"
+#include "text/Book.h"
+
+namespace quillo {
+
+struct PageHooks {
+    // Every layout ends with a complete repaint of the window (which also drops any pending
+    // status-only repaint).
+    std::function<void()> repaint;
+    // Next page and Previous page stop the speech before they turn.
+    std::function<void()> stopSpeech;
+    // Next page and Previous page move the find cursor to the new pageStart.
+    std::function<void(std::int32_t)> setFindCursor;
+};
+
+struct PageContext {
+    Book& book;
+    Page& page;
+    LineFormat format;               // width table, line width, hyphenate/justify/smart
+    std::int32_t linesPerPage = 1;   // taken as 1 when smaller: a page always shows one line
+    const PageHooks* hooks = nullptr;
+};
+
+// Lays out the page that begins where the shown one ends (pageStart + pageLength); with pageLength
+// 0 that is the page at pageStart itself. Does nothing on the last page. A pageStart outside the
+// book (a state file written before the book shrank) is first brought into range; a page laid out
+// afresh at the very end of the book shows the book's last page.
+void AdvanceAndLayOut(const PageContext& context);
+// Lays out the page-full of lines that ends at pageStart. Does nothing at the book's start.
+void LayOutBackward(const PageContext& context);
+// The same page start laid out again.
+void Relayout(const PageContext& context);
+// Starts the page at the word that holds target (at most 50 bytes back) and lays it out. A target
+// outside [0, book size] is ignored.
+void GoToOffset(const PageContext& context, std::int32_t target);
+// The commands: stop speech, turn, move the find cursor to the new pageStart.
+void NextPage(const PageContext& context);
+void PreviousPage(const PageContext& context);
+
+}  // namespace quillo
