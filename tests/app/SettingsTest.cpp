@@ -316,6 +316,31 @@ TEST_F(SettingsFile, VoiceParametersAreReadButNotHandedOnWhenSpeechStaysOff) {
     EXPECT_FALSE(settings.useSpeech);
 }
 
+TEST_F(SettingsFile, AHandWrittenFileLoadsAndSavesAsExpected) {
+    const std::string fixtures = QUILLO_FIXTURES_DIR "/app/";
+    LoadFrom(ReadBytes(fixtures + "handwritten.cfg"));
+    EXPECT_EQ(settings.backColor, 255u);
+    EXPECT_EQ(settings.textFont.faceName, u"PT Sans");
+    EXPECT_EQ(settings.textFont.weight, 700);
+    EXPECT_EQ(settings.keyMap[10].actionName, u"Speak");
+    EXPECT_EQ(settings.keyMap[16].actionName, u"Full-screen");
+    EXPECT_FALSE(settings.justify);
+    EXPECT_FALSE(settings.showTime);
+    EXPECT_EQ(settings.pagesMode, 2);
+    EXPECT_FALSE(settings.showBattery);
+    EXPECT_EQ(settings.orientation, 1);
+    EXPECT_EQ(settings.findText, "war");
+    EXPECT_TRUE(settings.findReverse);
+    EXPECT_EQ(settings.recentFiles, (std::vector<std::u16string>{u"/books/a.txt", u"/books/b.txt"}));
+    EXPECT_EQ(settings.codePage, kKoi8r);
+    EXPECT_EQ(settings.rate, 44);
+    EXPECT_EQ(settings.pitch, 2);
+    EXPECT_EQ(settings.volume, 7);
+
+    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")), ReadBytes(fixtures + "handwritten-saved.cfg"));
+}
+
 TEST(LastPathComponent, TakesTheTrimmedLastPiece) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"/home/anna/war.txt", u"war.txt"},

@@ -1,0 +1,244 @@
+#include "reading/BookState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/TestFiles.h"
+#include "text/CodePage.h"
+
+namespace quillo {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// A book of numbered words, so that every snippet is easy to predict: "w000 w001 w002 ...".
+std::string NumberedWords(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        text += "w" + std::string(3 - number.size(), '0') + number + " ";
+    }
+    return text;
+}
+
+class BookStateFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSourceCodePage(kWin);
+        WriteBytes(folder.Native("war.txt"), NumberedWords(400));  // 2000 bytes, 5 per word
+    }
+
+    void OpenBook() {
+        state.book.bookPath = folder.Path("war.txt");
+        ASSERT_TRUE(state.book.file.Open(state.book.bookPath, u"rb"));
+    }
+    void WriteState(const std::string& text) { WriteBytes(folder.Native("war.txt.trc"), text); }
+    std::string StateText() { return ReadBytes(folder.Native("war.txt.trc")); }
+    std::vector<std::int32_t> Offsets() const {
+        std::vector<std::int32_t> offsets;
+        for (const auto& [offset, text] : state.bookmarks) offsets.push_back(offset);
+        return offsets;
+    }
+    void Reload() {
+        std::int32_t pageLength = 0;
+        ClearBookState(state, pageStart, pageLength);
+        OpenBook();
+        LoadBookState(state, pageStart);
+    }
+    ShowMessage Recorder() {
+        return [this](const NarrowString& text) { messages.push_back(text); };
+    }
+
+    TempFolder folder;
+    BookState state;
+    std::int32_t pageStart = 0;
+    std::vector<NarrowString> messages;
+};
+
+TEST(StateFilePath, AppendsTrcToTheWholeName) {
+    EXPECT_EQ(StateFilePath(u"/Storage Card/book.txt"), u"/Storage Card/book.txt.trc");
+    EXPECT_EQ(StateFilePath(u"notes"), u"notes.trc");
+}
+
+TEST_F(BookStateFile, WithoutAStateFileTheBookStartsFresh) {
+    OpenBook();
+    pageStart = 0;
+    LoadBookState(state, pageStart);
+    EXPECT_EQ(pageStart, 0);
+    EXPECT_TRUE(state.bookmarks.empty());
+    EXPECT_FALSE(state.readMark);
+}
+
+TEST_F(BookStateFile, ReadsTheThreeKeys) {
+    WriteState("Bookmarks=0;15;1000;\r\nPage=1500\r\nReadMark=1\r\n");
+    OpenBook();
+    LoadBookState(state, pageStart);
+    EXPECT_EQ(pageStart, 1500);
+    EXPECT_EQ(Offsets(), (std::vector<std::int32_t>{0, 15, 1000}));
+    EXPECT_TRUE(state.readMark);
+}
+
+struct BookmarkCase {
+    const char* value;
+    std::vector<std::int32_t> offsets;
+};
+
+TEST_F(BookStateFile, BookmarkListsAsWritten) {
+    const BookmarkCase cases[] = {
+        {"Bookmarks= 120 ; 120;7;\n", {7, 120}},
+        {"Bookmarks=;;\n", {}},
+        {"Bookmarks=\n", {}},
+        {"Bookmarks=5x;abc;\n", {0, 5}},  // the leading digits, or 0
+        {"Bookmarks=300\n", {300}},
+    };
+    for (const BookmarkCase& c : cases) {
+        WriteState(c.value);
+        Reload();
+        EXPECT_EQ(Offsets(), c.offsets) << c.value;
+    }
+}
+
+TEST_F(BookStateFile, ReadMarkIsSetOnlyByOne) {
+    const std::pair<const char*, bool> cases[] = {
+        {"ReadMark=1\n", true}, {"ReadMark=2\n", false}, {"ReadMark=yes\n", false}, {"Page=3\n", false}};
+    for (const auto& [text, read] : cases) {
+        WriteState(text);
+        Reload();
+        EXPECT_EQ(state.readMark, read) << text;
+    }
+}
+
+TEST_F(BookStateFile, PageReadsItsLeadingNumber) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"Page=15230\n", 15230}, {"Page= 12abc\n", 12}, {"Page=abc\n", 0}, {"Page=-40\n", -40}, {"Zoom=3\n", 0}};
+    for (const auto& [text, page] : cases) {
+        WriteState(text);
+        Reload();
+        EXPECT_EQ(pageStart, page) << text;
+    }
+}
+
+TEST_F(BookStateFile, RestoredBookmarksShowA450ByteSnippetAtTheirOffset) {
+    WriteState("Bookmarks=10;1998;2000;5000;\n");
+    OpenBook();
+    LoadBookState(state, pageStart);
+    // 450 bytes from offset 10 are "w002 " … "w091 ": the first word goes (it may be cut) and so
+    // does everything from the last space on.
+    const std::string expected = NumberedWords(92).substr(15, 89 * 5 - 1);
+    EXPECT_EQ(state.bookmarks.at(10), expected);
+    EXPECT_EQ(state.bookmarks.at(1998), "No text");  // "9 " ends in the only space
+    EXPECT_EQ(state.bookmarks.at(2000), "No text");  // at the end of the book
+    EXPECT_EQ(state.bookmarks.at(5000), "No text");  // beyond it
+}
+
+TEST_F(BookStateFile, SaveWritesTheThreeKeysInOrder) {
+    OpenBook();
+    state.bookmarks = {{48000, "c"}, {0, "a"}, {15230, "b"}};
+    ASSERT_TRUE(SaveBookState(state, 15230, Recorder()));
+    EXPECT_EQ(StateText(), "Bookmarks=0;15230;48000;\r\nPage=15230\r\nReadMark=0\r\n");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(BookStateFile, SaveKeepsUnknownKeysInTheirPlace) {
+    WriteState("# mine\nZoom=3\nAnnotations=1;2\nPage=9\n");
+    OpenBook();
+    state.readMark = true;
+    ASSERT_TRUE(SaveBookState(state, 42, Recorder()));
+    EXPECT_EQ(StateText(), "Annotations=1;2\r\nBookmarks=\r\nPage=42\r\nReadMark=1\r\nZoom=3\r\n");
+}
+
+TEST_F(BookStateFile, DeletedBookmarksStayDeleted) {
+    WriteState("Bookmarks=100;\nPage=0\n");
+    OpenBook();
+    LoadBookState(state, pageStart);
+    ASSERT_EQ(Offsets(), (std::vector<std::int32_t>{100}));
+    state.bookmarks.clear();
+    ASSERT_TRUE(SaveBookState(state, pageStart, Recorder()));
+    Reload();
+    EXPECT_TRUE(state.bookmarks.empty());
+}
+
+TEST_F(BookStateFile, SaveAndLoadRoundTrip) {
+    OpenBook();
+    state.bookmarks = {{5, "x"}, {700, "y"}, {1995, "z"}};
+    state.readMark = true;
+    ASSERT_TRUE(SaveBookState(state, 700, Recorder()));
+    Reload();
+    EXPECT_EQ(pageStart, 700);
+    EXPECT_EQ(Offsets(), (std::vector<std::int32_t>{5, 700, 1995}));
+    EXPECT_TRUE(state.readMark);
+}
+
+TEST_F(BookStateFile, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {
+    const std::string old = "Bookmarks=100;\r\nPage=5\r\nReadMark=1\r\n";
+    WriteState(old);
+    // The temporary file's name is taken by a folder that is not empty, so no new file can be made.
+    std::filesystem::create_directories(folder.Root() / "war.txt.trc.tmp" / "x");
+    OpenBook();
+    state.bookmarks = {{7, "t"}};
+    EXPECT_FALSE(SaveBookState(state, 900, Recorder()));
+    EXPECT_EQ(messages, (std::vector<NarrowString>{"Can't save file specific settings"}));
+    EXPECT_EQ(StateText(), old);
+    EXPECT_EQ(Offsets(), (std::vector<std::int32_t>{7}));  // the state in memory is unchanged
+}
+
+TEST_F(BookStateFile, WithNoBookOpenNothingIsReadOrWritten) {
+    WriteState("Page=77\nReadMark=1\n");
+    state.book.bookPath = folder.Path("war.txt");  // a path, but no open file
+    pageStart = 3;
+    LoadBookState(state, pageStart);
+    EXPECT_EQ(pageStart, 3);
+    EXPECT_FALSE(state.readMark);
+
+    BookState closed;
+    EXPECT_FALSE(SaveBookState(closed, 10, Recorder()));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(StateText(), "Page=77\nReadMark=1\n");
+}
+
+TEST_F(BookStateFile, ClearForgetsEverything) {
+    OpenBook();
+    state.bookmarks = {{1, "a"}};
+    state.readMark = true;
+    pageStart = 500;
+    std::int32_t pageLength = 300;
+    ClearBookState(state, pageStart, pageLength);
+    EXPECT_TRUE(state.book.bookPath.empty());
+    EXPECT_FALSE(state.book.file.IsOpen());
+    EXPECT_FALSE(HasOpenBook(state.book));
+    EXPECT_TRUE(state.bookmarks.empty());
+    EXPECT_FALSE(state.readMark);
+    EXPECT_EQ(pageStart, 0);
+    EXPECT_EQ(pageLength, 0);
+}
+
+TEST_F(BookStateFile, SoManyBookmarksThatTheLineWouldBeCutKeepOnlyWholeOnes) {
+    // 2000 bookmarks with seven-digit offsets need some 16,000 characters, more than one line of
+    // the state file holds. Those that fit are kept exactly; none comes back with a cut offset.
+    OpenBook();
+    for (std::int32_t i = 0; i < 2000; ++i) state.bookmarks[1000000 + 7 * i] = "t";
+    ASSERT_TRUE(SaveBookState(state, 0, Recorder()));
+    const std::string text = StateText();
+    const std::size_t lineEnd = text.find("\r\n");
+    EXPECT_LE(lineEnd, kStateLineLimit);
+
+    const std::vector<std::int32_t> saved = [&] {
+        std::vector<std::int32_t> all;
+        for (const auto& [offset, t] : state.bookmarks) all.push_back(offset);
+        return all;
+    }();
+    Reload();
+    const std::vector<std::int32_t> loaded = Offsets();
+    ASSERT_GT(loaded.size(), 1000u);
+    ASSERT_LT(loaded.size(), saved.size());
+    EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), saved.begin()));
+    EXPECT_EQ(pageStart, 0);  // the other keys read as before
+}
+
+}  // namespace
+}  // namespace quillo
