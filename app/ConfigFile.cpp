@@ -104,6 +104,9 @@ NarrowString ConfigFile::FormatText() const {
 bool ConfigFile::Save() {
     if (path_.empty()) return false;
     if (!dirty_) return true;
+    // A NUL inside the path would end the name early wherever it meets the file system, and the
+    // clean-up of the temporary file could then remove some other file. Such a path names nothing.
+    if (path_.find(u'\0') != WideString::npos) return false;
 
     const WideString target = SaveTarget(path_);
     const WideString temporary = target + u".tmp";

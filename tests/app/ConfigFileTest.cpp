@@ -296,6 +296,16 @@ TEST_F(ConfigFileFailedSave, WhenTheFolderIsReadOnly) {
     ExpectOldFileKept();
 }
 
+TEST(ConfigFileSave, APathWithANulNamesNoFile) {
+    TempFolder folder;
+    WriteBytes(folder.Native("q.cfg"), "a=1\n");
+    ConfigFile store;
+    store.Load(folder.Path("q.cfg") + std::u16string(1, u'\0') + u"x");
+    store.SetInt("a", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadBytes(folder.Native("q.cfg")), "a=1\n");
+}
+
 TEST(ConfigFileSave, LeavesNoTemporaryFileAndKeepsPermissions) {
     TempFolder folder;
     WriteBytes(folder.Native("private.cfg"), "a=1\n");
