@@ -31,27 +31,29 @@ png_image RgbImage(const Bitmap& bitmap) {
     return image;
 }
 
-// Finishes a read begun on `image`: RGB with any alpha composited over white.
+// Finishes a read begun on `image`. Alpha is composited over white here, in the image's own
+// sRGB values as image viewers do, rather than by libpng, which would blend in linear light.
 std::optional<Bitmap> FinishRead(png_image& image) {
-    image.format = PNG_FORMAT_RGB;
+    image.format = PNG_FORMAT_RGBA;
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
     if (width <= 0 || height <= 0 || width > 1 << 13 || height > 1 << 13) {
         png_image_free(&image);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    png_color white{255, 255, 255};
-    if (!png_image_finish_read(&image, &white, rgb.data(), 0, nullptr)) {
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         png_image_free(&image);
         return std::nullopt;
     }
     Bitmap bitmap(width, height);
-    const std::uint8_t* in = rgb.data();
+    const std::uint8_t* in = rgba.data();
+    const auto over = [](unsigned value, unsigned alpha) { return (value * alpha + 255 * (255 - alpha) + 127) / 255; };
     for (int y = 0; y < height; ++y) {
         Color* row = bitmap.Row(y);
-        for (int x = 0; x < width; ++x, in += 3) {
-            row[x] = Rgb(in[0], in[1], in[2]);
+        for (int x = 0; x < width; ++x, in += 4) {
+            row[x] = Rgb(static_cast<int>(over(in[0], in[3])), static_cast<int>(over(in[1], in[3])),
+                         static_cast<int>(over(in[2], in[3])));
         }
     }
     return bitmap;
