@@ -23,24 +23,25 @@ void TrimTrailingBlanks(LayoutLine& line) {
     line.offsets.resize(size);
 }
 
-bool IsGapAt(const NarrowString& text, std::size_t i, bool seenNonBlank) {
-    return seenNonBlank && IsBlank(text[i]) && i + 1 < text.size() && !IsBlank(text[i + 1]);
-}
-
 }  // namespace
 
 void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t lineWidth) {
     const std::int64_t spaceWidth = widths.Width(' ');
     if (spaceWidth <= 0) return;
 
-    const NarrowString& text = line.text;
+    const std::size_t n = line.text.size();
+    const char* text = line.text.data();
+    std::size_t firstNonBlank = 0;
+    while (firstNonBlank < n && IsBlank(text[firstNonBlank])) ++firstNonBlank;
+    // A gap is the last blank of a run that follows a non-blank character and precedes another.
+    auto isGap = [&](std::size_t i, char c, char after) {
+        return i > firstNonBlank && i + 1 < n && IsBlank(c) && !IsBlank(after);
+    };
     int gaps = 0;
     std::int64_t width = 0;
-    bool seenNonBlank = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         width += widths.Width(static_cast<std::uint8_t>(text[i]));
-        if (IsGapAt(text, i, seenNonBlank)) ++gaps;
-        if (!IsBlank(text[i])) seenNonBlank = true;
+        if (i + 1 < n && isGap(i, text[i], text[i + 1])) ++gaps;
     }
     const std::int64_t room = lineWidth - width;
     if (gaps == 0 || room < spaceWidth) return;
@@ -52,23 +53,31 @@ void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t li
     const std::int64_t share = spaces / gaps;
     const std::int64_t remainder = spaces % gaps;
 
-    LayoutLine justified;
-    justified.text.reserve(text.size() + static_cast<std::size_t>(spaces));
-    justified.offsets.reserve(text.size() + static_cast<std::size_t>(spaces));
-    int gap = 0;
-    seenNonBlank = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsGapAt(text, i, seenNonBlank)) {
-            const std::int64_t extra = share + (gap < remainder ? 1 : 0);
-            justified.text.append(static_cast<std::size_t>(extra), ' ');
-            justified.offsets.insert(justified.offsets.end(), static_cast<std::size_t>(extra), line.offsets[i]);
-            ++gap;
+    // Widened in place from the right end: every byte moves right by the spaces inserted to its
+    // left, so no byte is overwritten before it has been moved.
+    const std::size_t newSize = n + static_cast<std::size_t>(spaces);
+    line.text.resize(newSize);
+    line.offsets.resize(newSize);
+    char* out = line.text.data();
+    std::int16_t* offsets = line.offsets.data();
+    std::size_t w = newSize;
+    int gap = gaps - 1;
+    char after = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const char c = out[i];
+        const std::int16_t offset = offsets[i];
+        out[--w] = c;
+        offsets[w] = offset;
+        if (isGap(i, c, after)) {
+            const auto extra = static_cast<std::size_t>(share + (gap < remainder ? 1 : 0));
+            for (std::size_t k = 0; k < extra; ++k) {
+                out[--w] = ' ';
+                offsets[w] = offset;
+            }
+            --gap;
         }
-        if (!IsBlank(text[i])) seenNonBlank = true;
-        justified.text.push_back(text[i]);
-        justified.offsets.push_back(line.offsets[i]);
+        after = c;
     }
-    line = std::move(justified);
 }
 
 void FinishLines(LayoutResult& result, bool startsParagraph, const LineFormat& format) {

@@ -51,6 +51,8 @@ public:
           hyphenAtWindowEnd_(hyphenAtWindowEnd),
           format_(format) {
         prefix_.reserve(static_cast<std::size_t>(length_) + kSmartIndent + 2);
+        result_.lines.reserve(32);
+        result_.lineEnds.reserve(32);
     }
 
     LayoutResult Run() {
@@ -68,7 +70,7 @@ private:
         const int f = endsWithBreak ? static_cast<int>(static_cast<const char*>(feed) - window_) : length_;
 
         if (f == p) {  // an empty paragraph: the line is its line feed alone
-            AddLine("\n", p);
+            AddLineFeed(p);
             return Finish(p + 1);
         }
 
@@ -142,18 +144,34 @@ private:
         return result_.lines.back().text.back() == '\n';
     }
 
-    // FitCount over the paragraph text, keeping the running widths for the hyphenation test.
+    // FitCount over the paragraph text, keeping the running widths for the hyphenation test. The
+    // indent, the source bytes and the hyphen are summed part by part so that the hot loop reads
+    // the window directly.
     int Fit(const ParagraphText& t) {
-        const int length = t.Length();
         prefix_.clear();
         prefix_.push_back(0);
         std::int64_t sum = 0;
-        for (int i = 0; i < length; ++i) {
-            sum += format_.widths.Width(static_cast<std::uint8_t>(t.At(i)));
-            if (sum > format_.lineWidth) return i;
+        const std::int64_t limit = format_.lineWidth;
+        const CharWidthTable& widths = format_.widths;
+        const std::int64_t space = widths.Width(' ');
+        for (int i = 0; i < t.indent; ++i) {
+            sum += space;
+            if (sum > limit) return i;
             prefix_.push_back(sum);
         }
-        return length;
+        const auto* source = reinterpret_cast<const std::uint8_t*>(window_ + t.sourceBegin);
+        const int sourceLength = t.SourceLength();
+        for (int i = 0; i < sourceLength; ++i) {
+            sum += widths.Width(source[i]);
+            if (sum > limit) return t.indent + i;
+            prefix_.push_back(sum);
+        }
+        if (t.hyphen) {
+            sum += widths.Width('-');
+            if (sum > limit) return t.indent + sourceLength;
+            prefix_.push_back(sum);
+        }
+        return t.Length();
     }
 
     // The word as hyphenation sees it; copied only when it ends with the hyphen added at the
@@ -167,21 +185,34 @@ private:
         return wordCopy_;
     }
 
+    // Adds the line T[0, count), leaving room for the hyphen or line feed that may follow.
     LayoutLine& AddText(const ParagraphText& t, int count) {
         LayoutLine& line = result_.lines.emplace_back();
-        line.text.reserve(static_cast<std::size_t>(count) + 2);
-        line.offsets.reserve(static_cast<std::size_t>(count) + 2);
-        for (int i = 0; i < count; ++i) {
-            line.text.push_back(t.At(i));
-            line.offsets.push_back(t.OffsetAt(i));
+        line.text.reserve(static_cast<std::size_t>(count) + 1);
+        line.offsets.reserve(static_cast<std::size_t>(count) + 1);
+        line.text.resize(static_cast<std::size_t>(count));
+        line.offsets.resize(static_cast<std::size_t>(count));
+        char* text = line.text.data();
+        std::int16_t* offsets = line.offsets.data();
+        const int indent = std::min(count, t.indent);
+        for (int i = 0; i < indent; ++i) {
+            text[i] = ' ';
+            offsets[i] = static_cast<std::int16_t>(t.position);
+        }
+        const int source = std::min(count - indent, t.SourceLength());
+        std::memcpy(text + indent, window_ + t.sourceBegin, static_cast<std::size_t>(source));
+        for (int i = 0; i < source; ++i) offsets[indent + i] = static_cast<std::int16_t>(t.sourceBegin + i);
+        for (int i = indent + source; i < count; ++i) {  // the hyphen added at the window end
+            text[i] = t.At(i);
+            offsets[i] = t.OffsetAt(i);
         }
         return line;
     }
 
-    void AddLine(const char* text, int offset) {
+    void AddLineFeed(int offset) {
         LayoutLine& line = result_.lines.emplace_back();
-        line.text = text;
-        line.offsets.assign(line.text.size(), static_cast<std::int16_t>(offset));
+        line.text.push_back('\n');
+        line.offsets.push_back(static_cast<std::int16_t>(offset));
     }
 
     int Finish(int next) {
