@@ -17,10 +17,9 @@ using test::TempBook;
 // are easy to predict.
 NarrowString NumberedLines(int count) {
     NarrowString text;
-    for (int i = 1; i <= count; ++i) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "line %03d.\n", i);
-        text += buffer;
+    for (int i = 1; i <= count && i < 1000; ++i) {
+        const std::string number = std::to_string(i);
+        text += "line " + std::string(3 - number.size(), '0') + number + ".\n";
     }
     return text;
 }
