@@ -1,13 +1,36 @@
 #include "platform/gfx/Bitmap.h"
 
+#include <cstring>
+
 namespace quillo::platform {
 
-Bitmap::Bitmap(int width, int height, Color fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, fill & 0xFFFFFF) {
+void FillPixels(Color* pixels, std::size_t count, Color color) {
+    if (count == 0) {
+        return;
+    }
+    if (color == 0) {
+        std::memset(pixels, 0, count * sizeof(Color));
+        return;
+    }
+    // A short run by hand, then doubling copies: memcpy moves memory many times faster than a
+    // loop of single stores.
+    std::size_t done = std::min<std::size_t>(count, 64);
+    std::fill(pixels, pixels + done, color);
+    while (done < count) {
+        const std::size_t n = std::min(done, count - done);
+        std::memcpy(pixels + done, pixels, n * sizeof(Color));
+        done += n;
+    }
+}
+
+Bitmap::Bitmap(int width, int height, Color fill) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (width_ == 0 || height_ == 0) {
         width_ = height_ = 0;
-        pixels_.clear();
+        return;
+    }
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    if ((fill & 0xFFFFFF) != 0) {
+        FillPixels(pixels_.data(), pixels_.size(), fill & 0xFFFFFF);
     }
 }
 
@@ -32,6 +55,6 @@ void Bitmap::SetPixel(int x, int y, Color color) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = color & 0xFFFFFF;
 }
 
-void Bitmap::Fill(Color color) { std::fill(pixels_.begin(), pixels_.end(), color & 0xFFFFFF); }
+void Bitmap::Fill(Color color) { FillPixels(pixels_.data(), pixels_.size(), color & 0xFFFFFF); }
 
 }  // namespace quillo::platform

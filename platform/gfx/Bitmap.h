@@ -49,6 +49,9 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Sets `count` pixels to one colour, much faster than a plain loop for long runs (a whole page).
+void FillPixels(Color* pixels, std::size_t count, Color color);
+
 class Bitmap {
 public:
     // An empty bitmap (0×0): every drawing call on it does nothing.

@@ -13,9 +13,15 @@ inline unsigned Mix(unsigned to, unsigned from, unsigned alpha) {
     return (v + (v >> 8)) >> 8;
 }
 
+// Mix for all three channels at once: red and blue share one 32-bit product, green has its own;
+// the result is the same as Mix channel by channel.
 inline Color BlendGray(Color dst, Color src, unsigned alpha) {
-    return Mix(src & 0xFF, dst & 0xFF, alpha) | (Mix((src >> 8) & 0xFF, (dst >> 8) & 0xFF, alpha) << 8) |
-           (Mix((src >> 16) & 0xFF, (dst >> 16) & 0xFF, alpha) << 16);
+    const unsigned inverse = 255 - alpha;
+    std::uint32_t rb = (src & 0xFF00FF) * alpha + (dst & 0xFF00FF) * inverse + 0x800080;
+    std::uint32_t g = (src & 0x00FF00) * alpha + (dst & 0x00FF00) * inverse + 0x008000;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g = ((g + ((g >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
+    return rb | g;
 }
 
 inline Color BlendLcd(Color dst, Color src, const std::uint8_t* rgb) {
@@ -80,9 +86,19 @@ void Canvas::FillTargetRect(Rect rect, Color color) {
         return;
     }
     color &= 0xFFFFFF;
+    const std::size_t width = static_cast<std::size_t>(rect.Width());
+    if (rect.left == 0 && width == static_cast<std::size_t>(target_->Width())) {
+        // Whole rows are one run of memory.
+        FillPixels(target_->Row(rect.top), width * rect.Height(), color);
+        return;
+    }
     for (int y = rect.top; y < rect.bottom; ++y) {
-        Color* row = target_->Row(y);
-        std::fill(row + rect.left, row + rect.right, color);
+        Color* row = target_->Row(y) + rect.left;
+        if (width < 64) {
+            std::fill(row, row + width, color);
+        } else {
+            FillPixels(row, width, color);
+        }
     }
 }
 
@@ -124,12 +140,11 @@ void Canvas::BlendGlyph(const Glyph& glyph, int originX, int originY) {
         Color* row = target_->Row(y);
         const std::uint8_t* cov = glyph.coverage.data() + static_cast<std::size_t>(y - box.top) * glyph.pitch;
         if (glyph.format == GlyphFormat::kGray) {
+            // No tests for empty or full coverage: the blend gives exactly the destination or the
+            // colour for those, and a loop without branches runs faster than one that guesses.
+            const std::uint8_t* c = cov - box.left;
             for (int x = r.left; x < r.right; ++x) {
-                const unsigned a = cov[x - box.left];
-                if (a == 0) {
-                    continue;
-                }
-                row[x] = a == 255 ? color : BlendGray(row[x], color, a);
+                row[x] = BlendGray(row[x], color, c[x]);
             }
         } else {
             for (int x = r.left; x < r.right; ++x) {
@@ -137,7 +152,7 @@ void Canvas::BlendGlyph(const Glyph& glyph, int originX, int originY) {
                 if ((rgb[0] | rgb[1] | rgb[2]) == 0) {
                     continue;
                 }
-                row[x] = BlendLcd(row[x], color, rgb);
+                row[x] = (rgb[0] & rgb[1] & rgb[2]) == 255 ? color : BlendLcd(row[x], color, rgb);
             }
         }
     }
