@@ -1,6 +1,8 @@
 #include "layout/Justification.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace quillo {
 namespace {
@@ -23,9 +25,8 @@ void TrimTrailingBlanks(LayoutLine& line) {
     line.offsets.resize(size);
 }
 
-}  // namespace
-
-void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t lineWidth) {
+// JustifyLine with a caller's buffer for the gap positions, so that one layout allocates it once.
+void Justify(LayoutLine& line, const CharWidthTable& widths, std::int32_t lineWidth, std::vector<std::size_t>& gapAt) {
     const std::int64_t spaceWidth = widths.Width(' ');
     if (spaceWidth <= 0) return;
 
@@ -34,16 +35,14 @@ void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t li
     std::size_t firstNonBlank = 0;
     while (firstNonBlank < n && IsBlank(text[firstNonBlank])) ++firstNonBlank;
     // A gap is the last blank of a run that follows a non-blank character and precedes another.
-    auto isGap = [&](std::size_t i, char c, char after) {
-        return i > firstNonBlank && i + 1 < n && IsBlank(c) && !IsBlank(after);
-    };
-    int gaps = 0;
+    gapAt.clear();
     std::int64_t width = 0;
     for (std::size_t i = 0; i < n; ++i) {
         width += widths.Width(static_cast<std::uint8_t>(text[i]));
-        if (i + 1 < n && isGap(i, text[i], text[i + 1])) ++gaps;
+        if (i > firstNonBlank && i + 1 < n && IsBlank(text[i]) && !IsBlank(text[i + 1])) gapAt.push_back(i);
     }
     const std::int64_t room = lineWidth - width;
+    const auto gaps = static_cast<std::int64_t>(gapAt.size());
     if (gaps == 0 || room < spaceWidth) return;
 
     // Inserting spaces one at a time from the left, sweep after sweep, until the next one would
@@ -53,35 +52,37 @@ void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t li
     const std::int64_t share = spaces / gaps;
     const std::int64_t remainder = spaces % gaps;
 
-    // Widened in place from the right end: every byte moves right by the spaces inserted to its
-    // left, so no byte is overwritten before it has been moved.
-    const std::size_t newSize = n + static_cast<std::size_t>(spaces);
-    line.text.resize(newSize);
-    line.offsets.resize(newSize);
+    // Widened in place from the right end: each stretch between two gaps moves right by the
+    // spaces that go into the gaps to its left, and the gap's spaces fill the hole it leaves.
+    line.text.resize(n + static_cast<std::size_t>(spaces));
+    line.offsets.resize(n + static_cast<std::size_t>(spaces));
     char* out = line.text.data();
     std::int16_t* offsets = line.offsets.data();
-    std::size_t w = newSize;
-    int gap = gaps - 1;
-    char after = 0;
-    for (std::size_t i = n; i-- > 0;) {
-        const char c = out[i];
-        const std::int16_t offset = offsets[i];
-        out[--w] = c;
-        offsets[w] = offset;
-        if (isGap(i, c, after)) {
-            const auto extra = static_cast<std::size_t>(share + (gap < remainder ? 1 : 0));
-            for (std::size_t k = 0; k < extra; ++k) {
-                out[--w] = ' ';
-                offsets[w] = offset;
-            }
-            --gap;
-        }
-        after = c;
+    auto shift = static_cast<std::size_t>(spaces);
+    std::size_t end = n;
+    for (std::int64_t g = gaps - 1; g >= 0; --g) {
+        const std::size_t at = gapAt[static_cast<std::size_t>(g)];
+        const std::int16_t offset = offsets[at];
+        std::memmove(out + at + shift, out + at, end - at);
+        std::memmove(offsets + at + shift, offsets + at, (end - at) * sizeof *offsets);
+        const auto extra = static_cast<std::size_t>(share + (g < remainder ? 1 : 0));
+        shift -= extra;
+        std::fill(out + at + shift, out + at + shift + extra, ' ');
+        std::fill(offsets + at + shift, offsets + at + shift + extra, offset);
+        end = at;
     }
+}
+
+}  // namespace
+
+void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t lineWidth) {
+    std::vector<std::size_t> gapAt;
+    Justify(line, widths, lineWidth, gapAt);
 }
 
 void FinishLines(LayoutResult& result, bool startsParagraph, const LineFormat& format) {
     bool lineStartsParagraph = startsParagraph;
+    std::vector<std::size_t> gapAt;
     for (LayoutLine& line : result.lines) {
         if (!line.text.empty() && line.text.back() == '\n') {
             if (!lineStartsParagraph) TrimLeadingBlanks(line);
@@ -92,7 +93,7 @@ void FinishLines(LayoutResult& result, bool startsParagraph, const LineFormat& f
         }
         TrimTrailingBlanks(line);
         if (!lineStartsParagraph) TrimLeadingBlanks(line);
-        if (format.settings.justify) JustifyLine(line, format.widths, format.lineWidth);
+        if (format.settings.justify) Justify(line, format.widths, format.lineWidth, gapAt);
         lineStartsParagraph = false;
     }
 }

@@ -50,7 +50,6 @@ public:
           startsParagraph_(startsParagraph),
           hyphenAtWindowEnd_(hyphenAtWindowEnd),
           format_(format) {
-        prefix_.reserve(static_cast<std::size_t>(length_) + kSmartIndent + 2);
         result_.lines.reserve(32);
         result_.lineEnds.reserve(32);
     }
@@ -85,7 +84,8 @@ private:
         const int length = t.Length();
 
         // A character wider than the whole line still goes on a line of its own; otherwise the
-        // layout could never get past it.
+        // layout could never get past it. (Hyphenation needs two characters before the line end,
+        // so fitWidth_ is never used for such a line.)
         const int n = std::max(1, Fit(t));
 
         if (n == length) {  // the rest of the paragraph fits
@@ -114,10 +114,10 @@ private:
             if (format_.settings.hyphenate) {
                 const std::int64_t hyphenWidth = format_.widths.Width('-');
                 const std::string_view word = Word(t, wordStart, wordEnd);
+                prefixEnd_ = n;
+                prefixWidth_ = fitWidth_;
                 VisitHyphenationPoints(word, n - 1 - wordStart, [&](int point) {
-                    if (prefix_[static_cast<std::size_t>(wordStart + point)] + hyphenWidth > format_.lineWidth) {
-                        return false;
-                    }
+                    if (PrefixWidth(t, wordStart + point) + hyphenWidth > format_.lineWidth) return false;
                     cut = wordStart + point;
                     hyphenate = true;
                     return true;
@@ -144,34 +144,45 @@ private:
         return result_.lines.back().text.back() == '\n';
     }
 
-    // FitCount over the paragraph text, keeping the running widths for the hyphenation test. The
-    // indent, the source bytes and the hyphen are summed part by part so that the hot loop reads
-    // the window directly.
+    // FitCount over the paragraph text; fitWidth_ is left at the width of what fits, for the
+    // hyphenation test. The indent, the source bytes and the hyphen are summed part by part so
+    // that the hot loop reads the window directly.
     int Fit(const ParagraphText& t) {
-        prefix_.clear();
-        prefix_.push_back(0);
         std::int64_t sum = 0;
         const std::int64_t limit = format_.lineWidth;
         const CharWidthTable& widths = format_.widths;
-        const std::int64_t space = widths.Width(' ');
-        for (int i = 0; i < t.indent; ++i) {
-            sum += space;
-            if (sum > limit) return i;
-            prefix_.push_back(sum);
-        }
+        const int count = FitPart(t.indent, [](int) { return std::uint8_t{' '}; }, sum, limit, widths);
+        if (count < t.indent) return count;
         const auto* source = reinterpret_cast<const std::uint8_t*>(window_ + t.sourceBegin);
         const int sourceLength = t.SourceLength();
-        for (int i = 0; i < sourceLength; ++i) {
-            sum += widths.Width(source[i]);
-            if (sum > limit) return t.indent + i;
-            prefix_.push_back(sum);
+        const int fitSource = FitPart(sourceLength, [source](int i) { return source[i]; }, sum, limit, widths);
+        if (fitSource < sourceLength || !t.hyphen) return t.indent + fitSource;
+        return t.indent + sourceLength + FitPart(1, [](int) { return std::uint8_t{'-'}; }, sum, limit, widths);
+    }
+
+    template <typename ByteAt>
+    int FitPart(int length, ByteAt byteAt, std::int64_t& sum, std::int64_t limit, const CharWidthTable& widths) {
+        for (int i = 0; i < length; ++i) {
+            const std::int64_t next = sum + widths.Width(byteAt(i));
+            if (next > limit) {
+                fitWidth_ = sum;
+                return i;
+            }
+            sum = next;
         }
-        if (t.hyphen) {
-            sum += widths.Width('-');
-            if (sum > limit) return t.indent + sourceLength;
-            prefix_.push_back(sum);
+        fitWidth_ = sum;
+        return length;
+    }
+
+    // The width of T[0, end) for an end at or before the fitting count n, found by taking the
+    // widths of T[end, n) off the fitting width. Hyphenation points are tried from the largest
+    // down, so the running subtraction costs one pass over the word in all.
+    std::int64_t PrefixWidth(const ParagraphText& t, int end) {
+        while (prefixEnd_ > end) {
+            --prefixEnd_;
+            prefixWidth_ -= format_.widths.Width(static_cast<std::uint8_t>(t.At(prefixEnd_)));
         }
-        return t.Length();
+        return prefixWidth_;
     }
 
     // The word as hyphenation sees it; copied only when it ends with the hyphen added at the
@@ -226,7 +237,9 @@ private:
     bool hyphenAtWindowEnd_;
     const LineFormat& format_;
     LayoutResult result_;
-    std::vector<std::int64_t> prefix_;
+    std::int64_t fitWidth_ = 0;     // width of the part of the paragraph text that fits
+    int prefixEnd_ = 0;             // PrefixWidth's running end and width
+    std::int64_t prefixWidth_ = 0;
     std::string wordCopy_;
 };
 
