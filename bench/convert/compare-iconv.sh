@@ -18,7 +18,8 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
 QUILLO_CONVERT_BENCH_DIR=$folder "${pin[@]}" "$bench" --benchmark_repetitions=$runs \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$folder/bench.csv" 2>/dev/null
+  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$folder/bench.csv" 2>"$folder/bench.err" ||
+  { cat "$folder/bench.err" >&2; exit 1; }
 
 input=$folder/utf8.txt
 size=$(stat -c %s "$input")

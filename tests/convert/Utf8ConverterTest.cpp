@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/convert/ConvertTestSupport.h"
+#include "text/CodePage.h"
 
 namespace quillo {
 namespace {
@@ -92,6 +95,64 @@ TEST_F(Utf8ConverterTest, LongRussianTextConvertsAcrossManyBlocksAndBatches) {
                     "\xf4\xf0\xe0\xed\xf6\xf3\xe7\xf1\xea\xe8\xf5 \xe1\xf3\xeb\xee\xea.\n";
     }
     EXPECT_EQ(Run(input), expected);
+}
+
+
+// The conversion as the text library states it, block by block: cut before the last sequence
+// start, decode with DecodeUtf8, turn into cp1251 with WideToWorking.
+std::string ReferenceConversion(const std::string& input) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+    std::string out;
+    std::size_t start = 0;
+    while (start < input.size()) {
+        const std::size_t n = std::min<std::size_t>(10000, input.size() - start);
+        std::size_t used = n;
+        if (start + n < input.size()) {
+            std::size_t k = n;
+            while (k > 0 && !IsUtf8SequenceStart(bytes[start + k - 1])) --k;
+            if (k > 1) used = k - 1;
+        }
+        out += WideToWorking(DecodeUtf8(bytes + start, used, u' '));
+        start += used;
+    }
+    return out;
+}
+
+class Xorshift {
+public:
+    std::uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+
+private:
+    std::uint32_t state_ = 0x9E3779B9u;
+};
+
+// Bytes drawn from the values that matter to a decoder (ASCII, NUL, leads of every length,
+// continuation bytes, bytes that are never UTF-8) give every malformed pattern many times over.
+TEST_F(Utf8ConverterTest, ArbitraryBytesConvertAsTheTextLibraryDecodesThem) {
+    const std::uint8_t picks[] = {'a', ' ', '\n', 0x00, 0x7F, 0xD0, 0xD1, 0xC2, 0xC0, 0xDF, 0x80, 0x90,
+                                  0xBF, 0xE2, 0xE0, 0xEF, 0xF0, 0xF4, 0xF7, 0xF8, 0xFF};
+    Xorshift random;
+    for (int trial = 0; trial < 60; ++trial) {
+        std::string input(20000 + random.Next() % 15000, '\0');
+        for (char& c : input) c = static_cast<char>(picks[random.Next() % std::size(picks)]);
+        ASSERT_EQ(Run(input), ReferenceConversion(input)) << "trial " << trial;
+    }
+}
+
+TEST_F(Utf8ConverterTest, MixedValidTextConvertsAsTheTextLibraryDecodesIt) {
+    const char* pieces[] = {"a", "b", " ", ".", "\r\n", "Ж", "я", "Ё", "ё", "—", "€", "№", "«", "»", "é",
+                            "中", "😀", "\xEF\xBB\xBF", "Latin words ", "Русские слова "};
+    Xorshift random;
+    for (int trial = 0; trial < 30; ++trial) {
+        std::string input;
+        while (input.size() < 30000) input += pieces[random.Next() % std::size(pieces)];
+        ASSERT_EQ(Run(input), ReferenceConversion(input)) << "trial " << trial;
+    }
 }
 
 }  // namespace
