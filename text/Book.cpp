@@ -1,6 +1,7 @@
 #include "text/Book.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "text/CodePage.h"
@@ -37,37 +38,61 @@ NarrowString ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length
     return NarrowString(bytes.begin(), bytes.end());
 }
 
+namespace {
+
+// What line-break normalisation needs to know of a byte, as flag bits. Ordinary text and blanks
+// are told apart without a branch (they alternate at every word); only the rare bytes that are
+// changed take one.
+constexpr std::uint8_t kNonBlank = 1;     // not space, tab, CR or LF
+constexpr std::uint8_t kSentenceEnd = 2;  // ".", "!", "?", ";"
+constexpr std::uint8_t kRewritten = 4;    // CR, LF, 0x1E
+
+constexpr std::array<std::uint8_t, 256> BuildLineFlags() {
+    std::array<std::uint8_t, 256> flags{};
+    for (int b = 0; b < 256; ++b) flags[b] = kNonBlank;
+    flags[' '] = 0;
+    flags['\t'] = 0;
+    flags['\r'] = kRewritten;
+    flags['\n'] = kRewritten;
+    flags[0x1E] = kNonBlank | kRewritten;
+    for (char c : {'.', '!', '?', ';'}) flags[static_cast<std::uint8_t>(c)] = kNonBlank | kSentenceEnd;
+    return flags;
+}
+constexpr std::array<std::uint8_t, 256> kLineFlags = BuildLineFlags();
+
+}  // namespace
+
 void NormalizeLineBreaks(NarrowString& window) {
     // A line feed joins its lines when a non-blank byte comes directly after it and the nearest
     // non-blank byte before it exists, lies on the same line and is no sentence end. Only line
-    // feeds and carriage returns change from blank to space here and 0x1E stays non-blank as '-',
-    // so the nearest non-blank byte before i can be carried along in one pass.
+    // feeds and carriage returns change from blank to space here, and 0x1E stays non-blank as
+    // '-', so the nearest non-blank byte before i can be carried along in one pass.
     //
     // "Same line": the line feed that ends an empty (or blank) line must stay, or the empty line
     // between two paragraphs would vanish and the next paragraph start with a stray space.
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    char* const text = window.data();  // a local pointer: the stores below cannot move it
     const std::size_t n = window.size();
-    bool hasPrevious = false;      // a non-blank byte lies before i on the current line
-    char previous = 0;             // the nearest non-blank byte before i
+    bool lineHasText = false;       // a non-blank byte lies before i on the current line
+    bool afterSentenceEnd = false;  // the nearest non-blank byte before i ends a sentence
     for (std::size_t i = 0; i < n; ++i) {
-        const char c = window[i];
-        if (c == '\n') {
-            const bool nextStartsText = i + 1 < n && !isBlank(window[i + 1]);
-            const bool sentenceEnd = previous == '.' || previous == '!' || previous == '?' || previous == ';';
-            if (hasPrevious && nextStartsText && !sentenceEnd) {
-                window[i] = ' ';
+        const std::uint8_t flags = kLineFlags[static_cast<std::uint8_t>(text[i])];
+        if (flags & kRewritten) {
+            if (text[i] == '\r') {
+                text[i] = ' ';
+            } else if (text[i] == '\x1E') {
+                text[i] = '-';
             } else {
-                hasPrevious = false;  // this line feed ends a line; the next line starts afresh
+                const bool nextStartsText = i + 1 < n && (kLineFlags[static_cast<std::uint8_t>(text[i + 1])] & kNonBlank);
+                if (lineHasText && nextStartsText && !afterSentenceEnd) {
+                    text[i] = ' ';
+                } else {
+                    lineHasText = false;  // this line feed ends a line; the next starts afresh
+                }
             }
-        } else if (c == '\r') {
-            window[i] = ' ';
-        } else if (c == '\x1E') {
-            window[i] = '-';
         }
-        if (!isBlank(c)) {
-            hasPrevious = true;
-            previous = window[i];
-        }
+        const bool nonBlank = flags & kNonBlank;
+        lineHasText = lineHasText || nonBlank;
+        afterSentenceEnd = nonBlank ? (flags & kSentenceEnd) != 0 : afterSentenceEnd;
     }
 }
 

@@ -1,5 +1,9 @@
 // Automatic detection of a book's code page from a sample of its raw bytes, and the lenient
 // UTF-8 decoder it shares with the UTF-8 converter.
+//
+// Detection runs on every book opened with the Auto setting, so the counting is written without
+// data-dependent branches: on Cyrillic text the branches of a straightforward decoder would be
+// mispredicted at nearly every letter.
 #include <array>
 
 #include "text/CodePage.h"
@@ -9,47 +13,108 @@ namespace quillo {
 
 namespace {
 
-// One look-up gives, for a byte, under which of the four readings it is a Russian letter.
-enum : std::uint8_t { kRussianWin = 1, kRussianDos = 2, kRussianKoi8r = 4, kRussianIso = 8 };
-
-constexpr std::array<std::uint8_t, 256> BuildRussianReadings() {
-    std::array<std::uint8_t, 256> readings{};
+// Per byte: the four readings under which it is a Russian letter, one bit in each byte lane, so
+// that one addition counts all four readings at once.
+constexpr std::array<std::uint32_t, 256> BuildRussianLanes() {
+    std::array<std::uint32_t, 256> lanes{};
     for (int b = 0; b < 256; ++b) {
-        std::uint8_t r = 0;
-        if (IsRussianLetter(kWinTable[b])) r |= kRussianWin;
-        if (IsRussianLetter(kDosTable[b])) r |= kRussianDos;
-        if (IsRussianLetter(kKoi8rTable[b])) r |= kRussianKoi8r;
-        if (IsRussianLetter(kIsoTable[b])) r |= kRussianIso;
-        readings[b] = r;
+        lanes[b] = (IsRussianLetter(kWinTable[b]) ? 1u : 0u) | (IsRussianLetter(kDosTable[b]) ? 1u << 8 : 0u) |
+                   (IsRussianLetter(kKoi8rTable[b]) ? 1u << 16 : 0u) | (IsRussianLetter(kIsoTable[b]) ? 1u << 24 : 0u);
     }
-    return readings;
+    return lanes;
 }
+constexpr std::array<std::uint32_t, 256> kRussianLanes = BuildRussianLanes();
+// A byte lane counts at most 255 before it must be moved into the totals.
+constexpr std::size_t kLaneBlock = 255;
 
-constexpr std::array<std::uint8_t, 256> kRussianReadings = BuildRussianReadings();
+// The capital-inside-word counts follow the runs of Russian letters under two readings at once:
+// the cp1251 reading in bit 0 and the KOI8-R reading in bit 16 of each mask.
+//   kInRun:   the byte is a letter of the reading (it continues or starts a run);
+//   kStarts:  as the first byte of a run, it makes the run one that can hold the anomaly (a small
+//             letter: 0xE0-0xFF in cp1251, 0xC0-0xDF in KOI8-R);
+//   kAnomaly: as a later byte of such a run, it counts (a capital: 0xC0-0xDF in cp1251,
+//             0xE0-0xFF in KOI8-R).
+// Every byte in kStarts or kAnomaly is also in kInRun for the same reading.
+constexpr std::uint32_t kWinBit = 1;
+constexpr std::uint32_t kKoiBit = 1u << 16;
+struct RunMasks {
+    std::array<std::uint32_t, 256> inRun{};
+    std::array<std::uint32_t, 256> starts{};
+    std::array<std::uint32_t, 256> anomaly{};
+};
+constexpr RunMasks BuildRunMasks() {
+    RunMasks masks;
+    for (int b = 0; b < 256; ++b) {
+        const bool upper = b >= 0xE0;
+        const bool capitalBlock = b >= 0xC0 && b <= 0xDF;
+        masks.inRun[b] = (IsRussianLetter(kWinTable[b]) ? kWinBit : 0) | (IsRussianLetter(kKoi8rTable[b]) ? kKoiBit : 0);
+        masks.starts[b] = (upper ? kWinBit : 0) | (capitalBlock ? kKoiBit : 0);
+        masks.anomaly[b] = (capitalBlock ? kWinBit : 0) | (upper ? kKoiBit : 0);
+    }
+    return masks;
+}
+constexpr RunMasks kRunMasks = BuildRunMasks();
 
-constexpr bool InUpperHalf(std::uint8_t b) { return b >= 0xE0; }
-constexpr bool InCapitalBlock(std::uint8_t b) { return b >= 0xC0 && b <= 0xDF; }
-
-// Follows the maximal runs of Russian letters under one reading and counts the bytes of a run
-// that lie in laterBlock when its first byte lies in firstBlock: a capital inside a word that
-// began with a small letter, which real text almost never has.
-struct RunCounter {
-    bool inRun = false;
-    std::uint8_t first = 0;
-    std::uint32_t anomalies = 0;
-
-    template <bool (*FirstBlock)(std::uint8_t), bool (*LaterBlock)(std::uint8_t)>
-    void Step(std::uint8_t b, bool russian) {
-        if (!russian) {
-            inRun = false;
-        } else if (!inRun) {
-            inRun = true;
-            first = b;
-        } else if (FirstBlock(first) && LaterBlock(b)) {
-            ++anomalies;
+// The UTF-8 decoder's view of a lead byte: how many bytes its sequence takes (1 for ASCII and for
+// bytes that start nothing) and the bits it contributes to the code point.
+struct Utf8Lead {
+    std::uint8_t length;
+    std::uint32_t bits;
+};
+constexpr std::array<Utf8Lead, 256> BuildUtf8Leads() {
+    std::array<Utf8Lead, 256> leads{};
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        if ((c & 0xF8) == 0xF0) {
+            leads[c] = {4, (c & 0x07) << 18};
+        } else if ((c & 0xF0) == 0xE0) {
+            leads[c] = {3, (c & 0x0F) << 12};
+        } else if ((c & 0xE0) == 0xC0) {
+            leads[c] = {2, (c & 0x1F) << 6};
+        } else {
+            leads[c] = {1, 0};  // ASCII or a space: never a Russian letter
         }
     }
-};
+    return leads;
+}
+constexpr std::array<Utf8Lead, 256> kUtf8Leads = BuildUtf8Leads();
+
+constexpr bool IsRussianCodePoint(std::uint32_t cp) { return cp - 0x0410 < 0x40 || cp == 0x0401 || cp == 0x0451; }
+
+// The code point of the sequence at p of the given length (2 to 4), continuation bytes unchecked.
+inline std::uint32_t SequenceValue(const std::uint8_t* p, std::uint8_t length) {
+    std::uint32_t tail = 0;
+    for (std::uint8_t k = 1; k < length; ++k) tail = (tail << 6) | (p[k] & 0x3Fu);
+    return kUtf8Leads[p[0]].bits | tail;
+}
+
+// Counts the Russian letters of the UTF-8 reading: decoding with replacement 0x20 and converting
+// to cp1251 leaves a Russian letter exactly where the decoded unit is one (cp1251 holds all 66),
+// so units are counted as they are decoded, without building the text.
+std::uint32_t CountUtf8Russian(const std::uint8_t* s, std::size_t n) {
+    std::uint32_t count = 0;
+    std::size_t i = 0;
+    // While three more bytes follow, every sequence fits: read them all and let the length
+    // choose how many count.
+    static constexpr std::uint8_t kShift[5] = {0, 0, 12, 6, 0};
+    while (i + 3 < n) {
+        const Utf8Lead lead = kUtf8Leads[s[i]];
+        const std::uint32_t tail = ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+        const std::uint32_t cp = lead.bits | (tail >> kShift[lead.length]);
+        count += (lead.length > 1) & IsRussianCodePoint(cp);
+        i += lead.length;
+    }
+    // The last bytes: a sequence that does not fit is a space, one byte at a time.
+    while (i < n) {
+        const std::uint8_t length = kUtf8Leads[s[i]].length;
+        if (length > 1 && i + length - 1 < n) {
+            count += IsRussianCodePoint(SequenceValue(s + i, length));
+            i += length;
+        } else {
+            i += 1;
+        }
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -60,23 +125,14 @@ std::u16string DecodeUtf8(const std::uint8_t* bytes, std::size_t n, char16_t rep
     std::size_t i = 0;
     while (i < n) {
         const std::uint8_t c = bytes[i];
-        char32_t cp;
-        // Continuation bytes are taken as they come, unchecked, as the original decoder did.
-        if ((c & 0xF8) == 0xF0 && i + 3 < n) {
-            cp = (char32_t(c & 0x07) << 18) | (char32_t(bytes[i + 1] & 0x3F) << 12) |
-                 (char32_t(bytes[i + 2] & 0x3F) << 6) | char32_t(bytes[i + 3] & 0x3F);
-            i += 4;
-        } else if ((c & 0xF0) == 0xE0 && i + 2 < n) {
-            cp = (char32_t(c & 0x0F) << 12) | (char32_t(bytes[i + 1] & 0x3F) << 6) | char32_t(bytes[i + 2] & 0x3F);
-            i += 3;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < n) {
-            cp = (char32_t(c & 0x1F) << 6) | char32_t(bytes[i + 1] & 0x3F);
-            i += 2;
-        } else if (c < 0x80) {
-            cp = c;
-            i += 1;
+        const std::uint8_t length = kUtf8Leads[c].length;
+        std::uint32_t cp;
+        if (length > 1 && i + length - 1 < n) {
+            // Continuation bytes are taken as they come, unchecked, as the original decoder did.
+            cp = SequenceValue(bytes + i, length);
+            i += length;
         } else {
-            cp = 0x20;
+            cp = c < 0x80 ? c : 0x20;  // a stray continuation byte, a cut sequence or 0xF8-0xFF
             i += 1;
         }
         out += cp <= 0xFFFF ? static_cast<char16_t>(cp) : replacement;
@@ -87,44 +143,41 @@ std::u16string DecodeUtf8(const std::uint8_t* bytes, std::size_t n, char16_t rep
 DetectionCounts CountDetection(const std::uint8_t* sample, std::size_t n) {
     DetectionCounts counts;
     if (!sample) return counts;
-    RunCounter winRuns;
-    RunCounter koi8rRuns;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t b = sample[i];
-        const std::uint8_t r = kRussianReadings[b];
-        counts.win += (r & kRussianWin) != 0;
-        counts.dos += (r & kRussianDos) != 0;
-        counts.koi8r += (r & kRussianKoi8r) != 0;
-        counts.iso += (r & kRussianIso) != 0;
-        winRuns.Step<InUpperHalf, InCapitalBlock>(b, r & kRussianWin);
-        koi8rRuns.Step<InCapitalBlock, InUpperHalf>(b, r & kRussianKoi8r);
-    }
-    counts.winAnomalies = winRuns.anomalies;
-    counts.koi8rAnomalies = koi8rRuns.anomalies;
-
-    // The UTF-8 reading: decoding with replacement 0x20 and converting to cp1251 leaves a Russian
-    // letter exactly where the decoded unit is one (cp1251 holds all 66), so the units are
-    // counted as they are decoded, without building the text.
+    // Everything is counted in locals: the sample is read as bytes, which may alias any object,
+    // so counters kept in the result would be stored and reloaded at every byte.
+    //
+    // "ok" holds, per reading, that the previous byte lies in a run whose first byte started it
+    // right; "previousIn" that the previous byte was a letter of the reading at all.
+    std::uint32_t ok = 0;
+    std::uint32_t previousIn = 0;
+    std::uint32_t win = 0, dos = 0, koi = 0, iso = 0, winAnomalies = 0, koiAnomalies = 0;
     std::size_t i = 0;
     while (i < n) {
-        const std::uint8_t c = sample[i];
-        char32_t cp = 0x20;
-        if ((c & 0xF8) == 0xF0 && i + 3 < n) {
-            // An overlong four-byte form can still give a unit below U+10000.
-            cp = (char32_t(c & 0x07) << 18) | (char32_t(sample[i + 1] & 0x3F) << 12) |
-                 (char32_t(sample[i + 2] & 0x3F) << 6) | char32_t(sample[i + 3] & 0x3F);
-            i += 4;
-        } else if ((c & 0xF0) == 0xE0 && i + 2 < n) {
-            cp = (char32_t(c & 0x0F) << 12) | (char32_t(sample[i + 1] & 0x3F) << 6) | char32_t(sample[i + 2] & 0x3F);
-            i += 3;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < n) {
-            cp = (char32_t(c & 0x1F) << 6) | char32_t(sample[i + 1] & 0x3F);
-            i += 2;
-        } else {
-            i += 1;
+        const std::size_t blockEnd = n - i > kLaneBlock ? i + kLaneBlock : n;
+        std::uint32_t lanes = 0;
+        std::uint32_t anomalies = 0;  // two 16-bit lanes
+        for (; i < blockEnd; ++i) {
+            const std::uint8_t b = sample[i];
+            lanes += kRussianLanes[b];
+            const std::uint32_t in = kRunMasks.inRun[b];
+            anomalies += ok & kRunMasks.anomaly[b];
+            ok = (ok & in) | (kRunMasks.starts[b] & ~previousIn);
+            previousIn = in;
         }
-        counts.utf8 += cp <= 0xFFFF && IsRussianLetter(static_cast<char16_t>(cp));
+        win += lanes & 0xFF;
+        dos += (lanes >> 8) & 0xFF;
+        koi += (lanes >> 16) & 0xFF;
+        iso += lanes >> 24;
+        winAnomalies += anomalies & 0xFFFF;
+        koiAnomalies += anomalies >> 16;
     }
+    counts.win = win;
+    counts.winAnomalies = winAnomalies;
+    counts.dos = dos;
+    counts.koi8r = koi;
+    counts.koi8rAnomalies = koiAnomalies;
+    counts.iso = iso;
+    counts.utf8 = CountUtf8Russian(sample, n);
     return counts;
 }
 

@@ -1,0 +1,141 @@
+// Runs the quillo-detect program as a user would and checks its output, messages and status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class QuilloDetectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quillo-detect-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    // Runs the program in the test's folder, so that relative names refer to its files.
+    RunResult Run(const std::vector<std::string>& args) const {
+        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(QUILLO_DETECT_PROGRAM);
+        for (const auto& a : args) command += " " + Quote(a);
+        const fs::path errPath = dir_ / "stderr.txt";
+        command += " 2>" + Quote(errPath.string());
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return result;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+        const int raw = ::pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream err(errPath, std::ios::binary);
+        result.err.assign(std::istreambuf_iterator<char>(err), {});
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+std::string Fixture(const std::string& name) { return std::string(QUILLO_FIXTURES_DIR) + "/text/" + name; }
+
+TEST_F(QuilloDetectTest, NamesTheCodePageOfRealRussianText) {
+    const struct {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"russian.cp1251.txt", "Win"},  {"russian.cp866.txt", "DOS"}, {"russian.koi8r.txt", "KOI8R"},
+        {"russian.iso88595.txt", "ISO"}, {"russian.utf8.txt", "UTF8"},
+    };
+    std::vector<std::string> args;
+    std::string expected;
+    for (const auto& c : cases) {
+        args.push_back(Fixture(c.file));
+        expected += std::string(c.name) + "\t" + Fixture(c.file) + "\n";
+    }
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(QuilloDetectTest, UndecidedEmptyAndPlainFiles) {
+    const std::string unknown = Write("unknown.txt", "\xA8");
+    const std::string empty = Write("empty.txt", "");
+    const std::string ascii = Write("ascii.txt", "Hello, world.\n");
+    const RunResult r = Run({unknown, empty, ascii});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "UnknownCodePage\t" + unknown + "\nWin\t" + empty + "\nWin\t" + ascii + "\n");
+}
+
+TEST_F(QuilloDetectTest, OnlyTheFirst1000BytesCount) {
+    const std::string late = Write("late.txt", std::string(1000, 'x') + "\xD0\x9F\xD1\x80\xD0\xB8");
+    const RunResult r = Run({late});
+    EXPECT_EQ(r.out, "Win\t" + late + "\n");
+}
+
+TEST_F(QuilloDetectTest, UnreadableFilesAreReportedAndTheOthersStillDone) {
+    const std::string good = Fixture("russian.koi8r.txt");
+    const std::string missing = (dir_ / "missing.txt").string();
+    const std::string folder = dir_.string();
+    const std::string badName = (dir_ / "bad\xFFname.txt").string();
+    std::ofstream(badName) << "text";
+    const RunResult r = Run({missing, good, folder, badName});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "KOI8R\t" + good + "\n");
+    EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(folder + ":"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(badName), std::string::npos) << r.err;
+    // One line per failed file.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3);
+}
+
+TEST_F(QuilloDetectTest, HelpUsageAndOptions) {
+    const RunResult help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("NAME<TAB>PATH"), std::string::npos);
+    EXPECT_NE(help.out.find("UTF8"), std::string::npos);
+    EXPECT_NE(help.out.find("standard error"), std::string::npos);
+
+    const RunResult none = Run({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("Usage"), std::string::npos);
+
+    EXPECT_EQ(Run({"--frobnicate"}).status, 2);
+
+    Write("-dashed.txt", "plain");
+    EXPECT_EQ(Run({"-dashed.txt"}).status, 2);
+    const RunResult r = Run({"--", "-dashed.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Win\t-dashed.txt\n");
+}
+
+}  // namespace
