@@ -110,6 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"NegativeWidth", "ab\ncd", true, false, -5, kJustify, {"a", "b", "c", "d"}, {1, 3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LayOutWindow, HyphenationMeasuresThePrefixWithTheWidthsOfItsOwnCharacters) {
+    // м 5 px, л 4 px, everything else 1 px: "мы моло" is 18 px, "мы мо" 13 px, and in a 19-pixel
+    // line "мы моло" is followed by the last character that fits.
+    CharWidthTable widths = CharWidthTable::Uniform(1);
+    widths.SetWidth(static_cast<std::uint8_t>(Cp("м")[0]), 5);
+    widths.SetWidth(static_cast<std::uint8_t>(Cp("л")[0]), 4);
+    const struct {
+        std::int32_t hyphenWidth;
+        std::vector<NarrowString> lines;
+    } cases[] = {
+        {1, test::Cps({"мы моло-", "ко"})},  // 18 + 1
+        {2, test::Cps({"мы мо-", "локо"})},  // 18 + 2 is too wide, 13 + 2 fits
+        {6, test::Cps({"мы мо-", "локо"})},  // 13 + 6 just fits
+        {7, test::Cps({"мы", "молоко"})},    // no prefix leaves room for the hyphen
+    };
+    for (const auto& c : cases) {
+        widths.SetWidth('-', c.hyphenWidth);
+        const LayoutResult result = LayOutWindow(Cp("мы молоко"), true, false, {widths, 19, kHyphenate});
+        EXPECT_EQ(test::Texts(result), c.lines) << c.hyphenWidth;
+    }
+}
+
 TEST(LayOutWindow, AnEmptyWindowHasNoLines) {
     const CharWidthTable widths = CharWidthTable::Uniform(1);
     const LayoutResult result = LayOutWindow("", true, true, {widths, 10, kSmart});
