@@ -189,13 +189,17 @@ TEST_F(ConverterTest, ShortReadFailsNotifiesAndKeepsWhatWasWritten) {
 
 TEST_F(ConverterTest, RefusedWriteIsAFailureNotASuccess) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    WriteWholeFile(Path("in"), Pattern(60000));
-    RecordingConverter converter;
-    int notices = 0;
-    converter.SetErrorHandler([&notices] { ++notices; });
-    const ConvertResult result = converter.ConvertFile(Wide(Path("in")), u"/dev/full");
-    EXPECT_EQ(result.status, ConvertStatus::kWriteFailed);
-    EXPECT_EQ(notices, 1);
+    // A full batch fails as it is written; a small output fails only when it leaves the stream
+    // at the end, which must be noticed too.
+    for (const std::size_t size : {60000u, 5u}) {
+        WriteWholeFile(Path("in"), Pattern(size));
+        RecordingConverter converter;
+        int notices = 0;
+        converter.SetErrorHandler([&notices] { ++notices; });
+        const ConvertResult result = converter.ConvertFile(Wide(Path("in")), u"/dev/full");
+        EXPECT_EQ(result.status, ConvertStatus::kWriteFailed) << size;
+        EXPECT_EQ(notices, 1) << size;
+    }
 }
 
 TEST_F(ConverterTest, AConverterAskingToRereadAWholeBlockStillFinishes) {

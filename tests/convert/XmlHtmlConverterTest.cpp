@@ -149,5 +149,16 @@ TEST_F(XmlHtmlConverterTest, EntityByteComparesTheWholeEntityExactly) {
     EXPECT_EQ(XmlHtmlConverter::EntityByte("&Nbsp;"), std::nullopt);
 }
 
+
+// A small page with the usual furniture (doctype, head, style, script, comments, classes,
+// entities), in windows-1251, checked whole.
+TEST_F(XmlHtmlConverterTest, RealisticPageConvertsWhole) {
+    const std::filesystem::path fixtures = std::filesystem::path(QUILLO_FIXTURES_DIR) / "convert";
+    XmlHtmlConverter converter;
+    ASSERT_TRUE(converter.ConvertFile(testing::Wide(fixtures / "page-cp1251.html"), testing::Wide(Path("page.txt"))));
+    EXPECT_EQ(Visible(testing::ReadWholeFile(Path("page.txt"))),
+              Visible(testing::ReadWholeFile(fixtures / "page-cp1251.html.txt")));
+}
+
 }  // namespace
 }  // namespace quillo
