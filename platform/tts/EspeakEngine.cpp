@@ -1,0 +1,249 @@
+#include "platform/tts/EspeakEngine.h"
+
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "platform/tts/Cp1251.h"
+#include "platform/tts/EspeakSynthesizer.h"
+#include "platform/tts/ProsodyMapping.h"
+#include "platform/tts/SpeechPlayback.h"
+#include "platform/tts/VoiceCatalog.h"
+
+namespace quillo::platform {
+
+namespace {
+
+// How often the watcher looks at the sink while speech plays: a word lasts a few hundred
+// milliseconds, so a page turns well within a word of its last word being spoken.
+constexpr std::chrono::milliseconds kWatchInterval{10};
+
+class EspeakEngine final : public SpeechEngine {
+public:
+    EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink, PostFunction post);
+    ~EspeakEngine() override;
+
+    int IsSpeaking(std::int32_t& speaking) override;
+    int ResumeSpeaking() override;
+    int PauseSpeaking() override;
+    int NextEvent(SpeechEvent* events, std::uint32_t count, std::uint32_t& fetched) override;
+    int WaitUntilDone(std::int32_t timeoutMs) override;
+    int IsPaused(std::int32_t& paused) override;
+    int SetVoice(const char* name) override;
+    int SetEventInterest(std::uint32_t mask) override;
+    int StopSpeaking() override;
+    int SetNotifyWindow(WindowHandle window, std::uint32_t message, std::intptr_t value) override;
+    int SpeakText(const char* text, std::uint32_t flags) override;
+    int SetRate(std::int32_t rate) override;
+    int SetPitch(std::int32_t pitch) override;
+    int SetVolume(std::int32_t volume) override;
+
+private:
+    // Queues the events playback has passed and posts the notification for each. Holding
+    // notifyMutex_ throughout means that once any caller returns from here, every event queued so
+    // far has been announced.
+    void Pump();
+    void Watch();
+
+    EspeakSynthesizer& synthesizer_;
+    std::shared_ptr<SpeechPlayback> playback_;
+    const PostFunction post_;
+
+    std::mutex notifyMutex_;
+    WindowHandle notifyWindow_ = 0;
+    std::uint32_t notifyMessage_ = 0;
+    std::intptr_t notifyValue_ = 0;
+
+    // The settings for texts handed over from now on; UI thread only.
+    std::string voice_;
+    std::int32_t rate_ = 0;
+    std::int32_t pitch_ = 0;
+    std::int32_t volume_ = kMaxReaderVolume;
+
+    std::thread watcher_;
+};
+
+std::string DefaultVoice(const std::vector<InstalledVoice>& voices) {
+    for (const InstalledVoice& voice : voices) {
+        if (voice.language == "409") {
+            return voice.espeakName;
+        }
+    }
+    return voices.empty() ? std::string() : voices.front().espeakName;
+}
+
+EspeakEngine::EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink, PostFunction post)
+    : synthesizer_(synthesizer),
+      playback_(std::make_shared<SpeechPlayback>(sink)),
+      post_(std::move(post)),
+      voice_(DefaultVoice(synthesizer.Voices())) {
+    watcher_ = std::thread([this] { Watch(); });
+}
+
+EspeakEngine::~EspeakEngine() {
+    playback_->Close();
+    watcher_.join();
+}
+
+void EspeakEngine::Pump() {
+    std::lock_guard<std::mutex> lock(notifyMutex_);
+    const int queued = playback_->Advance();
+    if (!post_ || notifyWindow_ == 0) {
+        return;
+    }
+    for (int i = 0; i < queued; ++i) {
+        post_(notifyWindow_, notifyMessage_, 0, notifyValue_);
+    }
+}
+
+void EspeakEngine::Watch() {
+    while (playback_->WaitForPlayback(kWatchInterval)) {
+        Pump();
+    }
+}
+
+int EspeakEngine::IsSpeaking(std::int32_t& speaking) {
+    Pump();
+    speaking = playback_->HasUnfinishedText() && !playback_->IsPaused() ? 1 : 0;
+    return kSpeechOk;
+}
+
+int EspeakEngine::ResumeSpeaking() {
+    playback_->SetPaused(false);
+    return kSpeechOk;
+}
+
+int EspeakEngine::PauseSpeaking() {
+    playback_->SetPaused(true);
+    return kSpeechOk;
+}
+
+int EspeakEngine::NextEvent(SpeechEvent* events, std::uint32_t count, std::uint32_t& fetched) {
+    fetched = 0;
+    if (events == nullptr || count == 0) {
+        return kSpeechInvalidArgument;
+    }
+    Pump();
+    while (fetched < count) {
+        std::optional<SpeechEvent> event = playback_->TakeEvent();
+        if (!event) {
+            break;
+        }
+        events[fetched++] = *event;
+    }
+    return fetched == count ? kSpeechOk : kSpeechFalse;
+}
+
+int EspeakEngine::WaitUntilDone(std::int32_t timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const bool forever = timeoutMs < 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+    for (;;) {
+        Pump();
+        if (!playback_->HasUnfinishedText()) {
+            return kSpeechOk;
+        }
+        if (playback_->IsPaused()) {
+            return kSpeechFalse;
+        }
+        std::chrono::milliseconds wait = kWatchInterval;
+        if (!forever) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) {
+                return kSpeechFalse;
+            }
+            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+        }
+        playback_->WaitForChange(wait);
+    }
+}
+
+int EspeakEngine::IsPaused(std::int32_t& paused) {
+    paused = playback_->IsPaused() ? 1 : 0;
+    return kSpeechOk;
+}
+
+int EspeakEngine::SetVoice(const char* name) {
+    if (name == nullptr) {
+        return kSpeechInvalidArgument;
+    }
+    const InstalledVoice* voice = FindVoice(synthesizer_.Voices(), name);
+    if (voice == nullptr) {
+        return kSpeechVoiceNotFound;
+    }
+    voice_ = voice->espeakName;
+    return kSpeechOk;
+}
+
+int EspeakEngine::SetEventInterest(std::uint32_t mask) {
+    playback_->SetInterest(mask);
+    return kSpeechOk;
+}
+
+int EspeakEngine::StopSpeaking() {
+    playback_->Stop();
+    return kSpeechOk;
+}
+
+int EspeakEngine::SetNotifyWindow(WindowHandle window, std::uint32_t message, std::intptr_t value) {
+    if (!post_ && window != 0) {
+        return kSpeechFailed;
+    }
+    std::lock_guard<std::mutex> lock(notifyMutex_);
+    notifyWindow_ = window;
+    notifyMessage_ = message;
+    notifyValue_ = value;
+    return kSpeechOk;
+}
+
+int EspeakEngine::SpeakText(const char* text, std::uint32_t /*flags*/) {
+    if (text == nullptr) {
+        return kSpeechInvalidArgument;
+    }
+    // Offsets in events are 32-bit.
+    const std::size_t length = std::strlen(text);
+    if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return kSpeechInvalidArgument;
+    }
+    std::string cp1251(text, length);
+    SynthesisRequest request;
+    request.utf8 = SpeechTextToUtf8(cp1251);
+    request.voice.espeakName = voice_;
+    request.voice.wordsPerMinute = EspeakRate(rate_);
+    request.voice.pitch = EspeakPitch(pitch_);
+    request.voice.volume = EspeakVolume(volume_);
+    request.ticket = playback_->AcceptText(std::move(cp1251));
+    request.listener = playback_;
+    synthesizer_.Submit(std::move(request));
+    return kSpeechOk;
+}
+
+int EspeakEngine::SetRate(std::int32_t rate) {
+    rate_ = rate;
+    return kSpeechOk;
+}
+
+int EspeakEngine::SetPitch(std::int32_t pitch) {
+    pitch_ = pitch;
+    return kSpeechOk;
+}
+
+int EspeakEngine::SetVolume(std::int32_t volume) {
+    volume_ = volume;
+    return kSpeechOk;
+}
+
+}  // namespace
+
+std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, PostFunction post,
+                                                 const SpeechEngineOptions& options) {
+    EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(options.dataPath);
+    if (synthesizer == nullptr || !sink.Open(synthesizer->SampleRate())) {
+        return nullptr;
+    }
+    return std::make_unique<EspeakEngine>(*synthesizer, sink, std::move(post));
+}
+
+}  // namespace quillo::platform

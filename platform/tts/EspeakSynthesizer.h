@@ -1,0 +1,93 @@
+// The process's one espeak-ng. espeak-ng keeps its state in globals, so every engine object shares
+// this synthesizer: one worker thread of ours takes texts from a queue, sets each text's voice and
+// parameters and synthesizes it, handing the samples and word marks to the text's listener as they
+// come. espeak-ng runs in its synchronous mode, so every espeak-ng call happens on that one thread.
+//
+// espeak-ng cannot be started again once it has been ended in a process (it hangs), so the
+// synthesizer lives from its first use to the end of the process.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/tts/VoiceCatalog.h"
+
+namespace quillo::platform {
+
+// A word start that espeak-ng marked in the audio of a text.
+struct WordMark {
+    std::uint64_t sample;   // index of the sample where the word starts, from the text's first sample
+    std::int32_t position;  // as espeak-ng counts: code points from the start, 1-based
+    std::int32_t length;    // the word's length in code points
+};
+
+// The side that receives a text's audio. Called on the synthesizer's thread.
+class SynthesisListener {
+public:
+    virtual ~SynthesisListener() = default;
+    // Synthesis of the text is about to start. False: the text was withdrawn; it is skipped.
+    virtual bool BeginText(std::uint64_t ticket) = 0;
+    // A piece of the text's audio with the word starts marked in it. False: abort the text.
+    virtual bool TextAudio(std::uint64_t ticket, const std::int16_t* samples, std::size_t count,
+                           const std::vector<WordMark>& words) = 0;
+    // The text has been synthesized to its end (completed) or was aborted.
+    virtual void EndText(std::uint64_t ticket, bool completed) = 0;
+};
+
+struct VoiceSetting {
+    std::string espeakName;
+    int wordsPerMinute = 175;
+    int pitch = 50;
+    int volume = 100;
+};
+
+struct SynthesisRequest {
+    std::shared_ptr<SynthesisListener> listener;
+    std::uint64_t ticket = 0;
+    std::string utf8;
+    VoiceSetting voice;
+};
+
+class EspeakSynthesizer {
+public:
+    // The synthesizer, started on first use with espeak-ng's data in dataPath: a folder holding
+    // espeak-ng-data, or that folder itself; empty for espeak-ng's own. Null when the data cannot be
+    // found there or espeak-ng fails to start, and when the synthesizer already runs with data from
+    // another folder (one process can hold only one).
+    static EspeakSynthesizer* Instance(const std::string& dataPath);
+
+    ~EspeakSynthesizer();
+    EspeakSynthesizer(const EspeakSynthesizer&) = delete;
+    EspeakSynthesizer& operator=(const EspeakSynthesizer&) = delete;
+
+    int SampleRate() const { return sampleRate_; }
+    // The espeak-ng-data folder in use.
+    const std::string& DataFolder() const { return dataFolder_; }
+    const std::vector<InstalledVoice>& Voices() const { return voices_; }
+    // Queues a text; texts are synthesized one after another in the order submitted.
+    void Submit(SynthesisRequest request);
+
+private:
+    EspeakSynthesizer(int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices);
+    void Run();
+    void Synthesize(const SynthesisRequest& request);
+
+    const int sampleRate_;
+    const std::string dataFolder_;
+    const std::vector<InstalledVoice> voices_;
+    std::string currentVoice_;  // worker thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<SynthesisRequest> requests_;
+    bool quit_ = false;
+    std::thread worker_;
+};
+
+}  // namespace quillo::platform

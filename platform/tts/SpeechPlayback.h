@@ -1,0 +1,86 @@
+// What happens to a text after the reader hands it over: its audio goes to the audio sink as it is
+// synthesized, its word starts and its end go on a timeline of sample indices, and as the sink plays
+// past them they become events for the reader. Pause, resume and stop act on the sink, since
+// synthesis runs far ahead of playback.
+//
+// One object per engine, shared with the synthesizer's thread, which feeds it through the
+// SynthesisListener calls; the UI thread and the engine's watcher call the rest. One mutex guards
+// everything, and the sink is touched only under it and never after Close.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/tts/EspeakSynthesizer.h"
+#include "platform/tts/SpeechTimeline.h"
+#include "speech/SpeechEngine.h"
+
+namespace quillo::platform {
+
+class SpeechPlayback final : public SynthesisListener {
+public:
+    explicit SpeechPlayback(AudioSink& sink) : sink_(sink) {}
+
+    // Takes a cp1251 text to be spoken after those already taken; gives its ticket for synthesis.
+    std::uint64_t AcceptText(std::string cp1251);
+    // Drops every text, its audio and timeline, and the events not yet fetched; lifts a pause.
+    void Stop();
+    void SetPaused(bool paused);
+    bool IsPaused() const;
+    // True while a text taken has not been played to its end.
+    bool HasUnfinishedText() const;
+    void SetInterest(std::uint32_t mask);
+
+    // Turns the timeline entries the sink has played past into events (those of the kinds of
+    // interest); gives how many events were queued.
+    int Advance();
+    std::optional<SpeechEvent> TakeEvent();
+
+    // Waits at most `timeout` for a change: a text taken or finished, synthesis done, a stop,
+    // a resume, events queued, or Close.
+    void WaitForChange(std::chrono::milliseconds timeout);
+    // For the watcher: waits while there is nothing that playback could move on (no text, or
+    // paused), then at most pollInterval more. False once closed.
+    bool WaitForPlayback(std::chrono::milliseconds pollInterval);
+    // Stops what this object has playing and lets go of the sink for good.
+    void Close();
+
+    // SynthesisListener.
+    bool BeginText(std::uint64_t ticket) override;
+    bool TextAudio(std::uint64_t ticket, const std::int16_t* samples, std::size_t count,
+                   const std::vector<WordMark>& words) override;
+    void EndText(std::uint64_t ticket, bool completed) override;
+
+private:
+    struct Text {
+        std::uint64_t ticket = 0;
+        std::string cp1251;
+        std::uint64_t firstSample = 0;  // sink index of the text's first sample
+        std::int64_t lastOffset = -1;   // offset of the last word start put on the timeline
+        bool synthesized = false;
+    };
+    Text* FindText(std::uint64_t ticket);
+    bool AllSynthesized() const;
+    void DropEverything();
+
+    AudioSink& sink_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool closed_ = false;
+    std::uint64_t nextTicket_ = 1;
+    std::deque<Text> texts_;  // taken and not yet played to the end, oldest first
+    // The sink index at which the next sample queued by this object will be played.
+    std::uint64_t writeIndex_ = 0;
+    SpeechTimeline timeline_;
+    std::deque<SpeechEvent> events_;
+    std::uint32_t interest_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace quillo::platform
