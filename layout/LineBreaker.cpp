@@ -84,8 +84,8 @@ private:
         const int length = t.Length();
 
         // A character wider than the whole line still goes on a line of its own; otherwise the
-        // layout could never get past it. (Hyphenation needs two characters before the line end,
-        // so fitWidth_ is never used for such a line.)
+        // layout could never get past it. (Such a line is never hyphenated: a word that runs
+        // across its end begins the text, so fitWidth_ need not count the forced character.)
         const int n = std::max(1, Fit(t));
 
         if (n == length) {  // the rest of the paragraph fits
