@@ -49,6 +49,12 @@ public:
             error = SDL_GetError();
             return false;
         }
+        const char* current = SDL_GetCurrentVideoDriver();
+        const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment variable or a hint
+        if (IsInvisibleFallbackDriver(current ? current : "", requested ? requested : "")) {
+            error = "no display found; SDL could only offer its invisible \"" + std::string(current) + "\" driver";
+            return false;
+        }
         window_ = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    profile_.width, profile_.height, 0);
         if (window_ == nullptr) {
@@ -224,6 +230,13 @@ private:
 };
 
 }  // namespace
+
+bool IsInvisibleFallbackDriver(const std::string& currentDriver, const std::string& requestedDriver) {
+    if (!requestedDriver.empty()) {
+        return false;  // asked for by name, as the tests and automation do
+    }
+    return currentDriver == "offscreen" || currentDriver == "dummy";
+}
 
 std::string NoDisplayMessage(const std::string& sdlError) {
     return "quillo: cannot open a window on a display (" + (sdlError.empty() ? std::string("no reason given") : sdlError) +

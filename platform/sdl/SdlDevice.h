@@ -38,6 +38,11 @@ SdlDeviceResult OpenSdlDevice(const SdlDeviceOptions& options = {});
 // the headless tool quillo-script that runs without a display.
 std::string NoDisplayMessage(const std::string& sdlError);
 
+// True when SDL, asked for no particular video driver, fell back to one that shows nothing
+// ("offscreen", "dummy"): there is no display, and a window nobody can see must not pass for one.
+// `requestedDriver` is SDL_VIDEODRIVER (empty when not set).
+bool IsInvisibleFallbackDriver(const std::string& currentDriver, const std::string& requestedDriver);
+
 // Reads back what the window shows (the last presented frame), for checks and screenshots of the
 // desktop device. False when `device` is not an SDL device or the read fails.
 bool CaptureSdlWindow(Device& device, Bitmap& out);
