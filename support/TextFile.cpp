@@ -21,6 +21,8 @@ namespace {
 // original line reader needed, so a line comes back in parts of at most kLineLimit bytes.
 constexpr std::size_t kLineBuffer = 10000;
 constexpr std::size_t kLineLimit = kLineBuffer - 1;
+// The stream buffer: a few book windows, and large enough for the converters' sequential output.
+constexpr std::size_t kStreamBuffer = 16384;
 
 struct ParsedMode {
     std::string stdioMode;  // what fopen is given: the mode without 't'
@@ -84,6 +86,7 @@ TextFile::~TextFile() { Close(); }
 
 TextFile::TextFile(TextFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
+      buffer_(std::move(other.buffer_)),
       size_(std::exchange(other.size_, 0)),
       textMode_(std::exchange(other.textMode_, false)),
       writing_(std::exchange(other.writing_, false)) {}
@@ -92,6 +95,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
         Close();
         stream_ = std::exchange(other.stream_, nullptr);
+        buffer_ = std::move(other.buffer_);
         size_ = std::exchange(other.size_, 0);
         textMode_ = std::exchange(other.textMode_, false);
         writing_ = std::exchange(other.writing_, false);
@@ -116,7 +120,11 @@ bool TextFile::Open(const WideString& path, const WideString& mode) {
     const auto parsed = ParseMode(mode);
     const auto name = NativeName(path);
     if (!parsed || !name) return false;
-    const std::int32_t measured = FileSizeOf(path);
+    // The size is the file's size before the stream opened it. A mode that may truncate or
+    // create must measure first; a read mode changes nothing, so the open stream is measured
+    // instead, which spares opening the file twice.
+    const bool measureFirst = parsed->stdioMode[0] != 'r';
+    const std::int32_t sizeBefore = measureFirst ? FileSizeOf(path) : 0;
     std::FILE* stream = std::fopen(name->c_str(), parsed->stdioMode.c_str());
     if (!stream) return false;
     // Linux opens a folder for reading without complaint; the reader's files are never folders,
@@ -126,8 +134,12 @@ bool TextFile::Open(const WideString& path, const WideString& mode) {
         std::fclose(stream);
         return false;
     }
+    // A buffer of our own: the stream then need not ask the system for a block size at the
+    // first read, one system call fewer for every file opened.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kStreamBuffer);
+    std::setvbuf(stream, buffer_.get(), _IOFBF, kStreamBuffer);
     stream_ = stream;
-    size_ = measured;
+    size_ = measureFirst ? sizeBefore : (S_ISREG(info.st_mode) ? ClampSize(info.st_size) : 0);
     textMode_ = parsed->text;
     writing_ = parsed->writing;
     return true;
@@ -138,6 +150,7 @@ void TextFile::Close() {
         std::fclose(stream_);
         stream_ = nullptr;
     }
+    buffer_.reset();  // only after the stream that used it is closed
     size_ = 0;
     textMode_ = false;
     writing_ = false;

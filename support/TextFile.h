@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "support/Strings.h"
@@ -63,6 +64,7 @@ private:
     bool WriteRaw(const char* data, std::size_t n);
 
     std::FILE* stream_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives it
     std::int32_t size_ = 0;
     bool textMode_ = false;
     bool writing_ = false;

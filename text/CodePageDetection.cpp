@@ -4,6 +4,7 @@
 // Detection runs on every book opened with the Auto setting, so the counting is written without
 // data-dependent branches: on Cyrillic text the branches of a straightforward decoder would be
 // mispredicted at nearly every letter.
+#include <algorithm>
 #include <array>
 
 #include "text/CodePage.h"
@@ -14,16 +15,19 @@ namespace quillo {
 namespace {
 
 // Per byte: the four readings under which it is a Russian letter, one bit in each byte lane, so
-// that one addition counts all four readings at once.
-constexpr std::array<std::uint32_t, 256> BuildRussianLanes() {
-    std::array<std::uint32_t, 256> lanes{};
+// that one addition counts all four readings at once. A fifth lane marks the bytes that can lead
+// a UTF-8 sequence decoding to a Russian letter: 0xD0 and 0xD1 (U+0400-U+047F), and the overlong
+// forms' leads 0xE0 and 0xF0. Their number bounds the UTF-8 reading's count from above.
+constexpr std::array<std::uint64_t, 256> BuildRussianLanes() {
+    std::array<std::uint64_t, 256> lanes{};
     for (int b = 0; b < 256; ++b) {
         lanes[b] = (IsRussianLetter(kWinTable[b]) ? 1u : 0u) | (IsRussianLetter(kDosTable[b]) ? 1u << 8 : 0u) |
                    (IsRussianLetter(kKoi8rTable[b]) ? 1u << 16 : 0u) | (IsRussianLetter(kIsoTable[b]) ? 1u << 24 : 0u);
+        if (b == 0xD0 || b == 0xD1 || b == 0xE0 || b == 0xF0) lanes[b] |= std::uint64_t(1) << 32;
     }
     return lanes;
 }
-constexpr std::array<std::uint32_t, 256> kRussianLanes = BuildRussianLanes();
+constexpr std::array<std::uint64_t, 256> kRussianLanes = BuildRussianLanes();
 // A byte lane counts at most 255 before it must be moved into the totals.
 constexpr std::size_t kLaneBlock = 255;
 
@@ -140,9 +144,15 @@ std::u16string DecodeUtf8(const std::uint8_t* bytes, std::size_t n, char16_t rep
     return out;
 }
 
-DetectionCounts CountDetection(const std::uint8_t* sample, std::size_t n) {
+namespace {
+
+// Every counter but the UTF-8 one, and the bound on that one.
+struct EightBitCounts {
     DetectionCounts counts;
-    if (!sample) return counts;
+    std::uint32_t utf8Bound = 0;
+};
+
+EightBitCounts CountEightBit(const std::uint8_t* sample, std::size_t n) {
     // Everything is counted in locals: the sample is read as bytes, which may alias any object,
     // so counters kept in the result would be stored and reloaded at every byte.
     //
@@ -150,11 +160,11 @@ DetectionCounts CountDetection(const std::uint8_t* sample, std::size_t n) {
     // right; "previousIn" that the previous byte was a letter of the reading at all.
     std::uint32_t ok = 0;
     std::uint32_t previousIn = 0;
-    std::uint32_t win = 0, dos = 0, koi = 0, iso = 0, winAnomalies = 0, koiAnomalies = 0;
+    std::uint32_t win = 0, dos = 0, koi = 0, iso = 0, leads = 0, winAnomalies = 0, koiAnomalies = 0;
     std::size_t i = 0;
     while (i < n) {
         const std::size_t blockEnd = n - i > kLaneBlock ? i + kLaneBlock : n;
-        std::uint32_t lanes = 0;
+        std::uint64_t lanes = 0;
         std::uint32_t anomalies = 0;  // two 16-bit lanes
         for (; i < blockEnd; ++i) {
             const std::uint8_t b = sample[i];
@@ -167,16 +177,27 @@ DetectionCounts CountDetection(const std::uint8_t* sample, std::size_t n) {
         win += lanes & 0xFF;
         dos += (lanes >> 8) & 0xFF;
         koi += (lanes >> 16) & 0xFF;
-        iso += lanes >> 24;
+        iso += (lanes >> 24) & 0xFF;
+        leads += (lanes >> 32) & 0xFF;
         winAnomalies += anomalies & 0xFFFF;
         koiAnomalies += anomalies >> 16;
     }
-    counts.win = win;
-    counts.winAnomalies = winAnomalies;
-    counts.dos = dos;
-    counts.koi8r = koi;
-    counts.koi8rAnomalies = koiAnomalies;
-    counts.iso = iso;
+    EightBitCounts result;
+    result.counts.win = win;
+    result.counts.winAnomalies = winAnomalies;
+    result.counts.dos = dos;
+    result.counts.koi8r = koi;
+    result.counts.koi8rAnomalies = koiAnomalies;
+    result.counts.iso = iso;
+    result.utf8Bound = leads;
+    return result;
+}
+
+}  // namespace
+
+DetectionCounts CountDetection(const std::uint8_t* sample, std::size_t n) {
+    if (!sample) return {};
+    DetectionCounts counts = CountEightBit(sample, n).counts;
     counts.utf8 = CountUtf8Russian(sample, n);
     return counts;
 }
@@ -218,7 +239,16 @@ CodePage ChooseCodePage(const DetectionCounts& c) {
 }
 
 CodePage DetectCodePage(const std::uint8_t* sample, std::size_t n) {
-    return ChooseCodePage(CountDetection(sample, n));
+    if (!sample) return ChooseCodePage({});
+    EightBitCounts eightBit = CountEightBit(sample, n);
+    DetectionCounts& counts = eightBit.counts;
+    // The UTF-8 reading is considered last and wins only with 2 x U at least the best count of
+    // the other four. Each Russian letter it finds has its own lead byte among those counted in
+    // the bound, so when even twice the bound falls short, U cannot change the result and the
+    // decoding is skipped. Books in the four 8-bit code pages take this path.
+    const std::uint32_t bestEightBit = std::max({counts.win, counts.dos, counts.koi8r, counts.iso});
+    counts.utf8 = 2 * eightBit.utf8Bound < bestEightBit ? 0 : CountUtf8Russian(sample, n);
+    return ChooseCodePage(counts);
 }
 
 }  // namespace quillo

@@ -241,6 +241,33 @@ TEST_F(TextFileTest, UnsafeOrUnusualPathsAndModes) {
     EXPECT_TRUE(file.Open(Path("a"), u"r+b"));
 }
 
+TEST_F(TextFileTest, FilesOf2GiBAndMoreMeasureAsTheLargestSize) {
+    const struct {
+        std::uintmax_t bytes;
+        std::int32_t size;
+    } cases[] = {
+        {2147483647u, 2147483647},
+        {2147483648u, 2147483647},           // one past the largest: clamped, not negative
+        {4294967296u + 5, 2147483647},       // would wrap to 5 if cut to 32 bits
+    };
+    for (const auto& c : cases) {
+        // Sparse files: nothing is written, the size is only recorded.
+        {
+            std::ofstream create(Native("big.bin"));
+        }
+        std::error_code error;
+        fs::resize_file(Native("big.bin"), c.bytes, error);
+        if (error) GTEST_SKIP() << "cannot make a sparse file here: " << error.message();
+        EXPECT_EQ(TextFile::FileSizeOf(Path("big.bin")), c.size) << c.bytes;
+        TextFile file(Path("big.bin"), u"rb");
+        EXPECT_EQ(file.Size(), c.size) << c.bytes;
+        // Offsets beyond 2 GiB are still reachable for reading.
+        file.SeekTo(static_cast<std::int64_t>(c.bytes) - 1);
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(file.ReadBytes(bytes, 10), 1u);
+    }
+}
+
 TEST_F(TextFileTest, CyrillicFileNamesRoundTrip) {
     const std::string native = "\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0.txt";  // "Книга.txt" in UTF-8
     WriteRaw(native, "text");

@@ -152,6 +152,8 @@ void ExpectSameCounts(const std::vector<std::uint8_t>& sample) {
     EXPECT_EQ(a.koi8rAnomalies, b.koi8rAnomalies);
     EXPECT_EQ(a.iso, b.iso);
     EXPECT_EQ(a.utf8, b.utf8);
+    // Detection may skip the UTF-8 decoding when it cannot matter; the result must not change.
+    EXPECT_EQ(DetectCodePage(sample), ChooseCodePage(b));
 }
 
 TEST(Detection, OnePassCountsMatchTheFivePasses) {
@@ -165,6 +167,15 @@ TEST(Detection, OnePassCountsMatchTheFivePasses) {
         std::vector<std::uint8_t> sample(random() % 64);
         // Mostly high bytes and lead bytes, so runs, anomalies and UTF-8 forms all occur.
         for (auto& b : sample) b = std::uint8_t(random() % 3 == 0 ? random() % 256 : 0x80 + random() % 128);
+        SCOPED_TRACE(round);
+        ExpectSameCounts(sample);
+    }
+    // Samples made of the bytes that lead UTF-8 Russian letters and of continuation bytes, so
+    // that the UTF-8 reading competes with the 8-bit ones and both detection paths are taken.
+    const std::uint8_t pieces[] = {0xD0, 0xD1, 0xE0, 0xF0, 0x90, 0x80, 0xBF, 0xB8, 0xC0, 0xE5, 0x20, 'a'};
+    for (int round = 0; round < 1000; ++round) {
+        std::vector<std::uint8_t> sample(1 + random() % 40);
+        for (auto& b : sample) b = pieces[random() % sizeof pieces];
         SCOPED_TRACE(round);
         ExpectSameCounts(sample);
     }
