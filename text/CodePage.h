@@ -36,8 +36,14 @@ void ToWorking(std::vector<std::uint8_t>& bytes);
 void ToWorking(NarrowString& text);
 NarrowString ToWorkingCopy(const NarrowString& text);
 
+// cp1251 -> UTF-16, same length, each byte through the Win table; nothing fails.
 WideString WorkingToWide(const NarrowString& text);
+// UTF-16 -> cp1251, same length. A unit without a cp1251 equivalent (U+0000, box drawing, every
+// unit at or above U+2328, unpaired surrogates) becomes kReplacementByte.
 NarrowString WideToWorking(const WideString& text);
+// Lenient UTF-8 -> UTF-16: continuation bytes are not checked; a stray continuation byte, a
+// sequence cut by the end of the input and 0xF8-0xFF each give one space (0x20); a code point
+// above U+FFFF gives the replacement.
 std::u16string DecodeUtf8(const std::uint8_t* bytes, std::size_t n, char16_t replacement);
 inline std::u16string DecodeUtf8(const std::vector<std::uint8_t>& bytes, char16_t replacement) {
     return DecodeUtf8(bytes.data(), bytes.size(), replacement);
