@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "platform/tts/WavRecordingSink.h"
 #include "tests/platform/tts/SpeechTestSupport.h"
 
@@ -52,8 +54,9 @@ WavFile ReadWav(const std::string& path) {
     return wav;
 }
 
+// Unique per process, so that test runs side by side do not write each other's files.
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
+    return (std::filesystem::path(::testing::TempDir()) / (std::to_string(getpid()) + "-" + name)).string();
 }
 
 TEST(WavWriterTest, WritesSamplesAndTakesDroppedOnesBack) {

@@ -1,0 +1,60 @@
+// The engine on the desktop's audio sink (SDL's dummy audio driver in the tests, which plays at
+// real-time pace like a sound card): nobody moves a clock, yet speech ends and the notifications
+// arrive, posted by the engine's own watcher while the UI thread does nothing.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/sdl/SdlAudioSink.h"
+#include "platform/tts/EspeakEngine.h"
+#include "tests/platform/tts/SpeechTestSupport.h"
+
+namespace quillo::platform {
+namespace {
+
+TEST(SdlSpeechTest, SpeechPlaysInRealTimeAndPostsOnItsOwn) {
+    SdlAudioSink sink;
+    PostRecorder poster;
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, poster.Function());
+    ASSERT_NE(engine, nullptr);
+    engine->SetEventInterest(kAllSpeechEvents);
+    engine->SetNotifyWindow(5, kSpeechNotifyMessage, 77);
+    ASSERT_EQ(engine->SetVoice("Russian"), kSpeechOk);
+    const char text[] = "\xCE\xE4\xE8\xED, \xE4\xE2\xE0, \xF2\xF0\xE8.";  // "Один, два, три."
+    ASSERT_EQ(engine->SpeakText(text, kSpeakAsync), kSpeechOk);
+
+    // No engine call meanwhile: the posts come from the engine's own thread.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (poster.Posts().size() < 4 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(poster.Posts().size(), 4u);  // three words and the end
+
+    EXPECT_EQ(engine->WaitUntilDone(30000), kSpeechOk);
+    const std::vector<SpeechEvent> events = FetchQueuedEvents(*engine);
+    ASSERT_EQ(events.size(), poster.Posts().size());
+    EXPECT_EQ(events.back().kind, EndOfText);
+    EXPECT_EQ(events.back().offset, static_cast<std::int32_t>(sizeof text - 1));
+    for (const PostedMessage& post : poster.Posts()) {
+        EXPECT_EQ(post.window, 5u);
+        EXPECT_EQ(post.lParam, 77);
+    }
+}
+
+TEST(SdlSpeechTest, StopSilencesTheDeviceAtOnce) {
+    SdlAudioSink sink;
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
+    ASSERT_NE(engine, nullptr);
+    const std::string text = ReadFixture("en-chunk.txt");
+    ASSERT_EQ(engine->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(sink.Pending(), 0u);
+    engine->StopSpeaking();
+    EXPECT_EQ(sink.Pending(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(sink.Pending(), 0u);
+    EXPECT_EQ(engine->WaitUntilDone(0), kSpeechOk);
+}
+
+}  // namespace
+}  // namespace quillo::platform
