@@ -20,7 +20,8 @@ struct DeviceProfile {
 enum class InputKind {
     kKeyDown,  // key: a virtual-key code (platform/Keys.h)
     kKeyUp,
-    kText,     // text: characters typed (UTF-16)
+    kText,     // text: characters typed (UTF-16); on the desktop a printable key that is also a
+               // device key (a digit) gives both its key down and its text
     kTap,      // x, y: a stylus tap (mouse click) in screen pixels
     kClose,    // the window's close button, or the end of a headless script
 };

@@ -64,7 +64,8 @@ public:
     std::u16string FamilyName() const;
 
     // The advance of one character in whole pixels, the same for every escapement. A character
-    // without a glyph in the face measures as the face's missing-glyph box.
+    // without a glyph in the face measures as the face's missing-glyph box. Each UTF-16 unit counts
+    // as one character: the reader's text lies wholly in the Basic Multilingual Plane.
     int Advance(char16_t ch) const;
     // The sum of the advances of the characters of the run.
     int Measure(std::u16string_view text) const;

@@ -199,6 +199,40 @@ TEST(HeadlessDeviceTest, ScreenIsCapturedToPng) {
     EXPECT_FALSE(device.WriteScreenPng("/nonexistent-folder/screen.png"));
 }
 
+TEST(HeadlessDeviceTest, ACyrillicPageInEachRotationLandsOnTheScreen) {
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        HeadlessDevice device;
+        Canvas canvas(device.Screen());
+        canvas.FillRect(device.Screen().Bounds(), kWhite);
+        LogFont lf = StockSystemFont();
+        lf.escapement = lf.orientation = quarter * 900;
+        const Font font(lf);
+        const int pitch = 13 + 13 / 4;
+        // The text rectangle keeps 20 pixels free on every side.
+        for (int i = 0; i < 10; ++i) {
+            const Point refs[4] = {{20, 20 + i * pitch}, {20 + i * pitch, 620}, {460, 620 - i * pitch}, {460 - i * pitch, 20}};
+            canvas.DrawText(font, refs[quarter], u"Съешь же ещё этих мягких французских булок");
+        }
+        device.Present();
+        int inked = 0;
+        bool outside = false;
+        for (int y = 0; y < 640; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                if (device.Screen().Pixel(x, y) != kWhite) {
+                    ++inked;
+                    outside = outside || x < 20 || x >= 460 || y < 20 || y >= 620;
+                }
+            }
+        }
+        EXPECT_GT(inked, 2000) << quarter;
+        EXPECT_FALSE(outside) << quarter;
+        const std::string path = testing::TempDir() + "/quillo-headless-page.png";
+        ASSERT_TRUE(device.WriteScreenPng(path));
+        EXPECT_TRUE(ReadPng(path).value_or(Bitmap()) == device.Screen());
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(HeadlessDeviceTest, AdvancingTheClockPlaysAudio) {
     HeadlessDevice device;
     AudioSink& sink = device.Audio();
