@@ -1,0 +1,341 @@
+#include "platform/ui/Dialog.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "platform/Keys.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuSession.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/UpDown.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace quillo::platform {
+
+namespace {
+
+// a × b ÷ c rounded to the nearest whole number, as the dialog-unit conversion has it.
+int MulDivRounded(int a, int b, int c) {
+    if (c == 0) return 0;
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+bool IsInside(const Window* window, const Window* ancestor) {
+    for (const Window* w = window; w; w = w->Parent()) {
+        if (w == ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Dialog::Dialog(int templateId) : templateId_(templateId) {}
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate)
+    : templateId_(dialogTemplate.id), ownTemplate_(&dialogTemplate) {}
+
+Dialog::~Dialog() {
+    // The controls go first, while the dialog can still let go of them.
+    controls_.clear();
+}
+
+int Dialog::TemplateId() const { return templateId_; }
+
+const DialogTemplate* Dialog::Template() const {
+    if (ownTemplate_) return ownTemplate_;
+    WindowSystem* system = WindowSystem::Current();
+    return system ? system->Resources().FindDialog(templateId_) : nullptr;
+}
+
+const Font& Dialog::DialogFont() const {
+    WindowSystem* system = WindowSystem::Current();
+    static const Font none;
+    if (!system) return none;
+    const DialogTemplate* t = Template();
+    // "System" names the device's stock font, whatever size the template gives it, so that every
+    // dialog shows the same clear 13-pixel text.
+    if (!t || t->fontFace.empty() || t->fontFace == u"System") return system->SystemFont();
+    LogFont description = StockSystemFont();
+    description.faceName = std::u16string(t->fontFace.substr(0, LogFont::kMaxFaceName));
+    description.height = -MulDivRounded(t->fontPoints, system->GetDevice().Profile().dpi, 72);
+    return system->GetFont(description);
+}
+
+Point Dialog::BaseUnits() const {
+    const Font& font = DialogFont();
+    static constexpr std::u16string_view kAlphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int width = font.Measure(kAlphabet);
+    // The average width of the letters, rounded: the classic definition of the horizontal unit.
+    const int average = (width / 26 + 1) / 2;
+    return {std::max(1, average), std::max(1, font.Height())};
+}
+
+Rect Dialog::ToPixels(int x, int y, int cx, int cy) const {
+    const Point base = BaseUnits();
+    Rect rect{MulDivRounded(x, base.x, 4), MulDivRounded(y, base.y, 8), MulDivRounded(x + cx, base.x, 4),
+              MulDivRounded(y + cy, base.y, 8)};
+    const DialogTemplate* t = Template();
+    if (sizedFullScreen_ && t && t->cx > 0) {
+        const int clientWidth = ClientRect().Width();
+        const int nominalWidth = MulDivRounded(t->cx, base.x, 4);
+        if (clientWidth > nominalWidth) {
+            rect.left = MulDivRounded(x, clientWidth, t->cx);
+            rect.right = MulDivRounded(x + cx, clientWidth, t->cx);
+        }
+    }
+    return rect;
+}
+
+Rect Dialog::NominalRect() const {
+    WindowSystem* system = WindowSystem::Current();
+    const DialogTemplate* t = Template();
+    const Rect work = system ? system->WorkArea() : Rect{};
+    const Point base = BaseUnits();
+    const int left = work.left + MulDivRounded(t ? t->x : 0, base.x, 4);
+    const int top = work.top + MulDivRounded(t ? t->y : 0, base.y, 8);
+    return {left, top, left + MulDivRounded(t ? t->cx : 0, base.x, 4), top + MulDivRounded(t ? t->cy : 0, base.y, 8)};
+}
+
+void Dialog::CreateControls() {
+    WindowSystem* system = WindowSystem::Current();
+    const DialogTemplate* t = Template();
+    if (!system || !t) return;
+    Control* previous = nullptr;
+    for (std::size_t i = 0; i < t->controls.size(); ++i) {
+        const ControlTemplate& ct = t->controls[i];
+        std::unique_ptr<Control> control = MakeControl(ct, system->Resources());
+        if (!control) continue;
+        control->SetTemplateIndex(static_cast<int>(i));
+        control->SetText(ct.text);
+        if (ct.style & kStyleDisabled) control->Enable(false);
+        if (ct.style & kStyleHidden) control->Show(false);
+        if (!system->CreateChild(*control, *this, ToPixels(ct.x, ct.y, ct.cx, ct.cy), ct.id)) continue;
+        // An up-down steps the control made just before it.
+        if (auto* upDown = dynamic_cast<UpDown*>(control.get()); upDown && previous) upDown->SetBuddy(previous);
+        previous = control.get();
+        controls_.push_back(std::move(control));
+    }
+}
+
+void Dialog::LayOutFromTemplate() {
+    const DialogTemplate* t = Template();
+    if (!t) return;
+    for (const auto& control : controls_) {
+        const int index = control->TemplateIndex();
+        if (index < 0 || static_cast<std::size_t>(index) >= t->controls.size()) continue;
+        const ControlTemplate& ct = t->controls[static_cast<std::size_t>(index)];
+        control->Move(ToPixels(ct.x, ct.y, ct.cx, ct.cy), true);
+    }
+    Invalidate(true);
+}
+
+int Dialog::RunModal(Window* owner, std::intptr_t parameter) {
+    WindowSystem* system = WindowSystem::Current();
+    const DialogTemplate* t = Template();
+    if (!system || !t || IsCreated()) return -1;
+    if (!owner) owner = system->ActiveWindow();
+    // A dialog never opens under a menu: the menu closes first.
+    if (MenuSession* menu = system->OpenMenu()) menu->Cancel();
+
+    ended_ = false;
+    result_ = 0;
+    sizedFullScreen_ = false;
+    doneButton_ = false;
+    SetText(t->caption);
+    // Hidden until it is set up, as a dialog shows itself only after kMsgInitDialog.
+    Show(false);
+    if (!system->CreateTopLevel(*this, owner, NominalRect())) return -1;
+    // Measured again now that the window system knows the dialog.
+    Move(NominalRect(), false);
+    CreateControls();
+    running_ = true;
+    system->PushModal(*this);
+
+    Control* first = FirstFocusable();
+    const std::intptr_t init = Send(kMsgInitDialog, first ? first->Handle() : 0, parameter);
+    if (!ended_ && IsCreated()) {
+        InitDialog(*this, kShellDoneButton | kShellSizeFullScreen | kShellSipDown);
+        Show(true);
+        if (!IsInside(system->Focus(), this)) {
+            Control* target = init != 0 ? FirstFocusable() : nullptr;
+            system->SetFocus(target ? static_cast<Window*>(target) : this);
+        }
+        Invalidate(true);
+        system->RunUntil([this] { return ended_ || !IsCreated(); });
+    }
+
+    const int result = result_;
+    running_ = false;
+    if (IsCreated()) {
+        Show(false);
+        system->PopModal(*this);
+        if (owner && owner->IsCreated()) {
+            system->Activate(*owner->TopLevel());
+        } else if (IsInside(system->Focus(), this)) {
+            system->SetFocus(nullptr);
+        }
+        system->DestroyWindow(*this);
+    }
+    controls_.clear();
+    return result;
+}
+
+void Dialog::EndDialog(int result) {
+    result_ = result;
+    ended_ = true;
+    // An open menu of this dialog closes too, so its loop gives way to the dialog's.
+    if (WindowSystem* system = WindowSystem::Current()) {
+        if (MenuSession* menu = system->OpenMenu(); menu && IsInside(&menu->Owner(), this)) menu->Cancel();
+    }
+}
+
+Control* Dialog::Item(int id) const {
+    if (id == -1) return nullptr;
+    for (const auto& control : controls_) {
+        if (control->Id() == id && control->IsCreated()) return control.get();
+    }
+    return nullptr;
+}
+
+std::u16string Dialog::ItemText(int id) const {
+    Control* control = Item(id);
+    return control ? control->Text() : std::u16string();
+}
+
+void Dialog::SetItemText(int id, std::u16string_view text) {
+    if (Control* control = Item(id)) control->SetText(text);
+}
+
+std::optional<int> Dialog::ItemInt(int id) const {
+    Control* control = Item(id);
+    if (!control) return std::nullopt;
+    const std::u16string& text = control->Text();
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    if (i >= text.size()) return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') {
+            // Trailing spaces are allowed; anything else is not a number.
+            while (i < text.size() && text[i] == u' ') ++i;
+            if (i < text.size()) return std::nullopt;
+            break;
+        }
+        value = value * 10 + (text[i] - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+void Dialog::SetItemInt(int id, int value) {
+    const std::string digits = std::to_string(value);
+    SetItemText(id, std::u16string(digits.begin(), digits.end()));
+}
+
+bool Dialog::IsItemChecked(int id) const {
+    auto* box = ItemAs<CheckBox>(id);
+    return box && box->IsChecked();
+}
+
+void Dialog::CheckItem(int id, bool checked) {
+    if (auto* box = ItemAs<CheckBox>(id)) box->SetChecked(checked);
+}
+
+void Dialog::EnableItem(int id, bool enabled) {
+    if (Control* control = Item(id)) control->Enable(enabled);
+}
+
+void Dialog::FocusItem(int id) {
+    if (Control* control = Item(id)) control->SetFocus();
+}
+
+Control* Dialog::AddControl(std::unique_ptr<Control> control, const Rect& rect, int id) {
+    WindowSystem* system = WindowSystem::Current();
+    if (!control || !system || !IsCreated()) return nullptr;
+    if (!system->CreateChild(*control, *this, rect, id)) return nullptr;
+    controls_.push_back(std::move(control));
+    return controls_.back().get();
+}
+
+void Dialog::SetDoneButton(bool shown) {
+    doneButton_ = shown;
+    if (WindowSystem* system = WindowSystem::Current()) system->ActiveTitleChanged();
+}
+
+MenuBar* Dialog::GetMenuBar() const {
+    WindowSystem* system = WindowSystem::Current();
+    return system ? system->MenuBarOf(*this) : nullptr;
+}
+
+Control* Dialog::FirstFocusable() const {
+    for (const auto& control : controls_) {
+        if (control->IsCreated() && control->IsFocusable()) return control.get();
+    }
+    return nullptr;
+}
+
+bool Dialog::MoveFocus(bool forward) {
+    std::vector<Control*> focusable;
+    for (const auto& control : controls_) {
+        if (control->IsCreated() && control->IsFocusable()) focusable.push_back(control.get());
+    }
+    if (focusable.empty()) return false;
+    WindowSystem* system = WindowSystem::Current();
+    Window* focus = system ? system->Focus() : nullptr;
+    auto it = std::find(focusable.begin(), focusable.end(), focus);
+    std::size_t next = 0;
+    const std::size_t n = focusable.size();
+    if (it == focusable.end()) {
+        next = forward ? 0 : n - 1;
+    } else {
+        const std::size_t at = static_cast<std::size_t>(it - focusable.begin());
+        next = forward ? (at + 1) % n : (at + n - 1) % n;
+    }
+    focusable[next]->SetFocus();
+    return true;
+}
+
+std::intptr_t Dialog::DefaultHandling(const Message& message) {
+    switch (message.id) {
+        case kMsgInitDialog:
+            return 1;
+        case kMsgClose:
+            Send(kMsgCommand, MakeCommandParam(kIdCancel), 0);
+            return 0;
+        case kMsgSetFocus: {
+            // A dialog that gets the focus passes it to the control that had it last, or to its
+            // first control; a dialog without controls keeps it.
+            WindowSystem* system = WindowSystem::Current();
+            if (!system) return 0;
+            Control* target = nullptr;
+            for (const auto& control : controls_) {
+                if (control.get() == LastFocusedChild() && control->IsFocusable()) target = control.get();
+            }
+            if (!target) target = FirstFocusable();
+            if (target) system->SetFocus(target);
+            return 0;
+        }
+        case kMsgKeyDown:
+            switch (static_cast<int>(message.wParam)) {
+                case kKeyUp: MoveFocus(false); return 0;
+                case kKeyDown:
+                case kKeyTab: MoveFocus(true); return 0;
+                case kKeyAction: Send(kMsgCommand, MakeCommandParam(kIdOk), 0); return 0;
+                case kKeyBack: Send(kMsgCommand, MakeCommandParam(kIdCancel), 0); return 0;
+                default: return 0;
+            }
+        default:
+            return Window::DefaultHandling(message);
+    }
+}
+
+}  // namespace quillo::platform

@@ -1,0 +1,57 @@
+// ListBox: a one-line list that shows its selected entry, stepped by Left and Right while it has
+// the focus, or by the up-down beside it. A step by the user tells the dialog
+// (kNotifySelectionChanged); selecting from the program does not.
+//
+// The searches follow the usual list-box rules: the search begins after the entry `start` (-1:
+// from the top), runs to the end and on from the top, and ignores capitals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Control.h"
+
+namespace quillo::platform {
+
+class ListBox final : public Control {
+public:
+    explicit ListBox(std::uint32_t style = 0) : Control(ControlKind::kListBox, style) {}
+
+    int AddString(std::u16string_view text);
+    // Inserts before the index; -1 or past the end appends. Gives the new entry's index.
+    int InsertString(int index, std::u16string_view text);
+    bool DeleteString(int index);
+    void ResetContent();
+    int Count() const { return static_cast<int>(items_.size()); }
+    std::u16string ItemText(int index) const;
+
+    int Selection() const { return selection_; }
+    // -1 clears the selection. False for an index outside the list.
+    bool SetSelection(int index);
+    std::u16string SelectedText() const { return ItemText(selection_); }
+
+    int FindString(int start, std::u16string_view prefix) const;
+    int FindStringExact(int start, std::u16string_view text) const;
+    // Selects the first entry that begins with the prefix; the selection stays when none does.
+    int SelectString(int start, std::u16string_view prefix);
+
+    // Steps the selection by the user; wraps round when asked. Tells the dialog when it moved.
+    void Step(int delta, bool wrap);
+
+    bool WantsKey(int key) const override;
+    void Describe(ControlModel& model) const override;
+
+protected:
+    bool TakesFocus() const override { return true; }
+    void OnKey(int key) override;
+    void Paint(Canvas& canvas) override;
+
+private:
+    template <class Match>
+    int Search(int start, Match match) const;
+
+    std::vector<std::u16string> items_;
+    int selection_ = -1;
+};
+
+}  // namespace quillo::platform

@@ -1,0 +1,190 @@
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+
+#include "platform/Keys.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuSession.h"
+#include "platform/ui/ScreenModel.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace quillo::platform {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kIconSize = 32;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 32;
+constexpr int kButtonGap = 16;
+
+const Font& BoxFont() {
+    static const Font none;
+    WindowSystem* system = WindowSystem::Current();
+    return system ? system->SystemFont() : none;
+}
+
+}  // namespace
+
+MessageBoxWindow::MessageBoxWindow(std::u16string_view text, std::u16string_view caption, std::uint32_t flags)
+    : message_(text), caption_(caption), flags_(flags) {
+    SetText(caption_);
+}
+
+int MessageBoxWindow::CaptionHeight() const { return caption_.empty() ? 0 : theme::kBarHeight + 2; }
+
+Rect MessageBoxWindow::Layout(const Rect& workArea) const {
+    const int width = std::min(workArea.Width() - 32, 440);
+    const int textWidth = width - 2 * kMargin - (HasErrorIcon() ? kIconSize + kMargin : 0);
+    const Font& font = BoxFont();
+    const int lines = static_cast<int>(WrapText(font, message_, textWidth).size());
+    const int body = std::max(lines * font.Height(), HasErrorIcon() ? kIconSize : 0);
+    const int height = CaptionHeight() + kMargin + body + kMargin + kButtonHeight + kMargin;
+    const int left = workArea.left + (workArea.Width() - width) / 2;
+    const int top = workArea.top + std::max(0, (workArea.Height() - height) / 2);
+    return {left, top, left + width, top + height};
+}
+
+Rect MessageBoxWindow::ButtonRect(int index) const {
+    const Rect client = ClientRect();
+    const int count = ButtonCount();
+    const int total = count * kButtonWidth + (count - 1) * kButtonGap;
+    const int left = (client.Width() - total) / 2 + index * (kButtonWidth + kButtonGap);
+    const int top = client.bottom - kMargin - kButtonHeight;
+    return {left, top, left + kButtonWidth, top + kButtonHeight};
+}
+
+void MessageBoxWindow::End(int result) {
+    result_ = result;
+    ended_ = true;
+}
+
+std::optional<std::intptr_t> MessageBoxWindow::OnMessage(const Message& message) {
+    switch (message.id) {
+        case kMsgCommand: {
+            const int id = CommandId(message.wParam);
+            if (id == kIdOk) End(kIdOk);
+            // An OK-only box has nothing to cancel: whatever closes it answers OK.
+            if (id == kIdCancel) End(HasCancel() ? kIdCancel : kIdOk);
+            return 0;
+        }
+        case kMsgClose:
+            End(HasCancel() ? kIdCancel : kIdOk);
+            return 0;
+        case kMsgKeyDown:
+            switch (static_cast<int>(message.wParam)) {
+                case kKeyLeft:
+                case kKeyRight:
+                case kKeyUp:
+                case kKeyDown:
+                case kKeyTab:
+                    if (ButtonCount() == 2) {
+                        focusedButton_ = 1 - focusedButton_;
+                        Invalidate(false);
+                    }
+                    return 0;
+                case kKeyAction: End(focusedButton_ == 0 ? kIdOk : kIdCancel); return 0;
+                case kKeyBack: End(HasCancel() ? kIdCancel : kIdOk); return 0;
+                default: return 0;
+            }
+        case kMsgTap: {
+            const int x = SignedLowWord(message.lParam);
+            const int y = SignedHighWord(message.lParam);
+            for (int i = 0; i < ButtonCount(); ++i) {
+                if (ButtonRect(i).Contains(x, y)) End(i == 0 ? kIdOk : kIdCancel);
+            }
+            return 0;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+void MessageBoxWindow::Paint(Canvas& canvas) {
+    WindowSystem* system = WindowSystem::Current();
+    if (!system) return;
+    const Rect client = ClientRect();
+    const Font& font = system->SystemFont();
+    const Font& bold = system->BoldSystemFont();
+    canvas.FillRect(client, theme::kWindow);
+    canvas.SetBackgroundMode(BackgroundMode::kTransparent);
+    int top = 0;
+    if (!caption_.empty()) {
+        canvas.FillRect({0, 0, client.right, theme::kBarHeight}, theme::kBar);
+        canvas.SetTextColor(theme::kBarText);
+        canvas.DrawText(bold, {kMargin, (theme::kBarHeight - bold.Height()) / 2}, caption_);
+        top = CaptionHeight();
+    }
+    int textLeft = kMargin;
+    if (HasErrorIcon()) {
+        // The error icon: a red disc with a white cross.
+        const int cx = kMargin + kIconSize / 2;
+        const int cy = top + kMargin + kIconSize / 2;
+        const int r = kIconSize / 2;
+        for (int dy = -r; dy < r; ++dy) {
+            int half = 0;
+            while ((half + 1) * (half + 1) + (dy + 0.5) * (dy + 0.5) <= r * r) ++half;
+            canvas.FillRect({cx - half, cy + dy, cx + half, cy + dy + 1}, theme::kErrorRed);
+        }
+        canvas.Line({cx - 7, cy - 7}, {cx + 8, cy + 8}, 3, kWhite);
+        canvas.Line({cx + 7, cy - 7}, {cx - 8, cy + 8}, 3, kWhite);
+        textLeft += kIconSize + kMargin;
+    }
+    canvas.SetTextColor(theme::kText);
+    int y = top + kMargin;
+    for (const std::u16string& line : WrapText(font, message_, client.right - kMargin - textLeft)) {
+        canvas.DrawText(font, {textLeft, y}, line);
+        y += font.Height();
+    }
+    for (int i = 0; i < ButtonCount(); ++i) {
+        const Rect button = ButtonRect(i);
+        const bool focused = i == focusedButton_;
+        canvas.FillRect(button, focused ? theme::kSelection : theme::kWindow);
+        canvas.FrameRect(button, theme::kText, 2);
+        const std::u16string_view label = i == 0 ? u"OK" : u"Cancel";
+        canvas.SetTextColor(focused ? theme::kSelectionText : theme::kText);
+        canvas.DrawText(font, {button.left + (button.Width() - font.Measure(label)) / 2,
+                               button.top + (button.Height() - font.Height()) / 2}, label);
+    }
+    canvas.FrameRect(client, theme::kText, 2);
+}
+
+void MessageBoxWindow::Describe(MessageBoxModel& model) const {
+    model.caption = caption_;
+    model.text = message_;
+    model.buttons = {u"OK"};
+    if (HasCancel()) model.buttons.emplace_back(u"Cancel");
+    model.icon = HasErrorIcon() ? "error" : "none";
+}
+
+int ShowMessageBox(Window* owner, std::u16string_view text, std::u16string_view caption, std::uint32_t flags) {
+    WindowSystem* system = WindowSystem::Current();
+    if (!system) return 0;
+    if (!owner) owner = system->ActiveWindow();
+    if (MenuSession* menu = system->OpenMenu()) menu->Cancel();
+    MessageBoxWindow box(text, caption, flags);
+    if (!system->CreateTopLevel(box, owner, box.Layout(system->WorkArea()))) return 0;
+    MenuBar::SoftKey ok{SoftKeyKind::kCommand, u"OK", kIdOk, 0, true};
+    MenuBar::SoftKey cancel;
+    if (box.HasCancel()) cancel = {SoftKeyKind::kCommand, u"Cancel", kIdCancel, 0, true};
+    system->AttachMenuBar(box, std::make_unique<MenuBar>(0, ok, cancel, Menu{}));
+    system->PushModal(box);
+    system->SetFocus(&box);
+    system->RunUntil([&box] { return box.HasEnded() || !box.IsCreated(); });
+    const int result = box.Result();
+    if (box.IsCreated()) {
+        box.Show(false);
+        system->PopModal(box);
+        if (owner && owner->IsCreated()) {
+            system->Activate(*owner->TopLevel());
+        } else if (system->Focus() == &box) {
+            system->SetFocus(nullptr);
+        }
+        system->DestroyWindow(box);
+    }
+    return result;
+}
+
+}  // namespace quillo::platform

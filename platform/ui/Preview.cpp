@@ -1,0 +1,52 @@
+#include "platform/ui/Preview.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Theme.h"
+
+namespace quillo::platform {
+
+void Preview::SetColors(Color text, Color background) {
+    textColor_ = text & 0xFFFFFF;
+    backColor_ = background & 0xFFFFFF;
+    Invalidate(false);
+}
+
+void Preview::ResetColors() {
+    textColor_.reset();
+    backColor_.reset();
+    Invalidate(false);
+}
+
+void Preview::Paint(Canvas& canvas) {
+    const Rect client = ClientRect();
+    if (HasStyle(kPreviewOwnerDraw) && Parent()) {
+        DrawControlInfo info{Id(), this, &canvas, client};
+        if (Parent()->Send(kMsgDrawControl, static_cast<std::uintptr_t>(Id()), reinterpret_cast<std::intptr_t>(&info)) != 0) {
+            return;
+        }
+    }
+    canvas.FillRect(client, backColor_.value_or(theme::kWindow));
+    const Font& font = GetFont();
+    canvas.SetBackgroundMode(BackgroundMode::kTransparent);
+    canvas.SetTextColor(IsEnabled() ? textColor_.value_or(theme::kText) : theme::kGrayText);
+    // Centred across, from the top down: a text that begins with line breaks starts lower.
+    int y = 0;
+    for (const std::u16string& line : WrapText(font, Text(), client.Width())) {
+        canvas.DrawText(font, {(client.Width() - font.Measure(line)) / 2, y}, line);
+        y += font.Height();
+    }
+}
+
+void Icon::SetImage(Bitmap image, Bitmap mask) {
+    image_ = std::move(image);
+    mask_ = std::move(mask);
+    Invalidate(true);
+}
+
+void Icon::Paint(Canvas& canvas) {
+    const Rect client = ClientRect();
+    canvas.FillRect(client, theme::kWindow);
+    canvas.CopyMasked(image_, mask_, Point{(client.Width() - image_.Width()) / 2, (client.Height() - image_.Height()) / 2});
+}
+
+}  // namespace quillo::platform

@@ -1,0 +1,175 @@
+#include "platform/ui/ScreenModel.h"
+
+#include <cstdio>
+
+#include "platform/ui/Control.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuSession.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TaskBar.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace quillo::platform {
+
+namespace {
+
+SoftKeyModel DescribeKey(const MenuBar::SoftKey& key) {
+    SoftKeyModel model;
+    model.text = key.text;
+    model.kind = key.kind == SoftKeyKind::kCommand ? "command" : key.kind == SoftKeyKind::kDropDown ? "dropdown" : "none";
+    model.command = key.command;
+    model.enabled = key.enabled;
+    return model;
+}
+
+std::string Quoted(const std::u16string& text) {
+    std::string out = "\"";
+    for (char c : ToUtf8(text)) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        if (c == '\r') {
+            out += "\\r";
+            continue;
+        }
+        if (c == '\t') {
+            out += "\\t";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+const char* Flag(bool value) { return value ? "1" : "0"; }
+
+}  // namespace
+
+std::string ToUtf8(const std::u16string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+ScreenModel WindowSystem::Describe() const {
+    ScreenModel model;
+    model.taskBarVisible = taskBar_ && taskBar_->IsVisible();
+    if (taskBar_) {
+        model.taskBarTitle = taskBar_->ShownTitle();
+        model.clock = taskBar_->ClockText();
+    }
+    model.waitCursor = waitCount_ > 0;
+    for (const Window* window : modal_) {
+        WindowModel w;
+        w.title = window->Text();
+        w.rect = window->ScreenRect();
+        w.focus = focus_ == window;
+        if (const auto* dialog = dynamic_cast<const Dialog*>(window)) {
+            w.kind = "dialog";
+            w.resourceId = dialog->TemplateId();
+            for (const auto& control : dialog->Controls()) {
+                if (!control->IsCreated()) continue;
+                ControlModel c;
+                control->Describe(c);
+                w.controls.push_back(std::move(c));
+            }
+        } else if (const auto* box = dynamic_cast<const MessageBoxWindow*>(window)) {
+            w.kind = "messagebox";
+            MessageBoxModel m;
+            box->Describe(m);
+            model.messageBox = std::move(m);
+        } else {
+            w.kind = "window";
+        }
+        if (MenuBar* bar = MenuBarOf(*window)) {
+            w.hasMenuBar = true;
+            w.left = DescribeKey(bar->Key(MenuBar::kLeft));
+            w.right = DescribeKey(bar->Key(MenuBar::kRight));
+            w.menuBarRect = bar->ScreenRect();
+        }
+        model.windows.push_back(std::move(w));
+    }
+    if (menu_ && menu_->IsOpen()) {
+        for (int level = 0; level < menu_->LevelCount(); ++level) {
+            const MenuPopup& popup = menu_->Level(level);
+            std::vector<MenuItemModel> items;
+            const Menu& menu = popup.GetMenu();
+            for (int i = 0; i < menu.ItemCount(); ++i) {
+                const Menu::Item& item = *menu.ItemAt(i);
+                MenuItemModel m;
+                m.kind = item.kind == MenuLineKind::kSeparator ? "separator" : item.kind == MenuLineKind::kPopup ? "popup" : "item";
+                m.text = item.text;
+                m.id = item.id;
+                m.enabled = !item.grayed;
+                m.checked = item.checked;
+                m.selected = i == popup.Selected();
+                items.push_back(std::move(m));
+            }
+            model.menu.push_back(std::move(items));
+        }
+    }
+    return model;
+}
+
+std::string FormatScreenModel(const ScreenModel& model) {
+    std::string out;
+    out += std::string("taskbar visible=") + Flag(model.taskBarVisible) + " title=" + Quoted(model.taskBarTitle) +
+           " clock=" + Quoted(model.clock) + "\n";
+    for (const WindowModel& w : model.windows) {
+        out += "window kind=" + w.kind + " id=" + std::to_string(w.resourceId) + " title=" + Quoted(w.title) +
+               " focus=" + Flag(w.focus);
+        if (w.hasMenuBar) out += " softkeys=" + Quoted(w.left.text) + "|" + Quoted(w.right.text);
+        out += "\n";
+        for (const ControlModel& c : w.controls) {
+            out += "  control id=" + std::to_string(c.id) + " kind=" + c.kind + " text=" + Quoted(c.text) +
+                   " value=" + Quoted(c.value) + " checked=" + Flag(c.checked) +
+                   " selection=" + std::to_string(c.selection) + " enabled=" + Flag(c.enabled) +
+                   " focus=" + Flag(c.focus) + " items=" + std::to_string(c.items.size()) + "\n";
+        }
+    }
+    for (std::size_t level = 0; level < model.menu.size(); ++level) {
+        out += "menu level=" + std::to_string(level) + "\n";
+        for (const MenuItemModel& item : model.menu[level]) {
+            out += "  item kind=" + item.kind + " id=" + std::to_string(item.id) + " text=" + Quoted(item.text) +
+                   " enabled=" + Flag(item.enabled) + " checked=" + Flag(item.checked) +
+                   " selected=" + Flag(item.selected) + "\n";
+        }
+    }
+    if (model.messageBox) {
+        const MessageBoxModel& box = *model.messageBox;
+        std::string buttons;
+        for (const std::u16string& b : box.buttons) buttons += (buttons.empty() ? "" : "|") + Quoted(b);
+        out += "messagebox caption=" + Quoted(box.caption) + " text=" + Quoted(box.text) + " buttons=" + buttons +
+               " icon=" + box.icon + "\n";
+    }
+    if (model.waitCursor) out += "wait 1\n";
+    return out;
+}
+
+}  // namespace quillo::platform

@@ -1,0 +1,87 @@
+// The screen as a model, for automation and tests: the windows being run (bottom to top) with
+// their controls, an open menu with its items, a message box, the shell's bars. FormatScreenModel
+// turns it into stable text, one fact per line, that a script can print and a test can compare.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+
+namespace quillo::platform {
+
+struct ControlModel {
+    int id = -1;
+    std::string kind;          // ControlKindName
+    std::u16string text;       // the control's text (a list: the selected entry's text)
+    std::u16string value;      // an edit's or up-down's number, a list view's selected row text
+    bool checked = false;      // check boxes
+    int selection = -1;        // lists and list views: the selected index, -1 for none
+    std::vector<std::u16string> items;  // lists and list views: every entry (a list view: its columns joined by a tab)
+    bool enabled = true;
+    bool visible = true;
+    bool focus = false;
+    Rect rect;                 // in screen pixels
+};
+
+struct SoftKeyModel {
+    std::u16string text;
+    std::string kind;  // "none", "command", "dropdown"
+    int command = 0;
+    bool enabled = true;
+};
+
+struct WindowModel {
+    std::string kind;  // "dialog", "messagebox"
+    int resourceId = 0;
+    std::u16string title;
+    Rect rect;
+    bool focus = false;  // the window itself has the focus
+    std::vector<ControlModel> controls;
+    bool hasMenuBar = false;
+    SoftKeyModel left;
+    SoftKeyModel right;
+    Rect menuBarRect;
+};
+
+struct MenuItemModel {
+    std::string kind;  // "item", "popup", "separator"
+    std::u16string text;
+    int id = 0;
+    bool enabled = true;
+    bool checked = false;
+    bool selected = false;
+};
+
+struct MessageBoxModel {
+    std::u16string caption;
+    std::u16string text;
+    std::vector<std::u16string> buttons;
+    std::string icon;  // "error" or "none"
+};
+
+struct ScreenModel {
+    std::vector<WindowModel> windows;                  // the modal stack, bottom to top
+    std::vector<std::vector<MenuItemModel>> menu;      // open pop-ups from the root; empty when none
+    std::optional<MessageBoxModel> messageBox;         // the topmost message box
+    bool taskBarVisible = true;
+    std::u16string taskBarTitle;
+    std::u16string clock;
+    bool waitCursor = false;
+};
+
+std::string ToUtf8(const std::u16string& text);
+
+// The model as text. Each line is "<keyword> <fields>"; texts are quoted with \" and \\ escaped,
+// lines of a window's controls are indented by two spaces:
+//   taskbar visible=1 title="Quillo" clock="12:05"
+//   window kind=dialog id=223 title="Keys" focus=0 softkeys="Ok"|"Menu"
+//     control id=1094 kind=list text="1" value="" checked=0 selection=0 enabled=1 focus=1 items=17
+//   menu level=0
+//     item kind=popup id=0 text="Speech" enabled=1 checked=0 selected=1
+//   messagebox caption="" text="..." buttons="OK" icon=error
+//   wait 1            (only while the wait cursor shows)
+std::string FormatScreenModel(const ScreenModel& model);
+
+}  // namespace quillo::platform

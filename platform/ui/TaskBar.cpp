@@ -1,0 +1,124 @@
+#include "platform/ui/TaskBar.h"
+
+#include <cstdio>
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace quillo::platform {
+
+namespace {
+
+// The topmost dialog being run: its title is the one the bar shows (a message box over it keeps
+// the dialog's title, as on the pocket computer).
+Dialog* ActiveDialog() {
+    WindowSystem* system = WindowSystem::Current();
+    if (!system) return nullptr;
+    const auto& stack = system->ModalStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (auto* dialog = dynamic_cast<Dialog*>(*it)) return dialog;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TaskBar::TaskBar() { SetText(u"Tray"); }
+
+Color TaskBar::BackgroundColor() const { return theme::kBar; }
+
+std::u16string TaskBar::ShownTitle() const {
+    Dialog* dialog = ActiveDialog();
+    return dialog ? dialog->Text() : std::u16string();
+}
+
+std::u16string TaskBar::ClockText() const {
+    WindowSystem* system = WindowSystem::Current();
+    if (!system) return {};
+    const LocalTime now = system->GetDevice().Now();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
+    return std::u16string(text, text + 5);
+}
+
+bool TaskBar::ShowsDoneButton() const {
+    Dialog* dialog = ActiveDialog();
+    return dialog && dialog->HasDoneButton();
+}
+
+Rect TaskBar::DoneButtonRect() const {
+    const Rect client = ClientRect();
+    return {client.right - 40, 3, client.right - 4, client.bottom - 3};
+}
+
+void TaskBar::ArmClock() {
+    WindowSystem* system = WindowSystem::Current();
+    if (!system) return;
+    // The next tick falls at the turn of the minute, so the clock never shows a stale minute.
+    const LocalTime now = system->GetDevice().Now();
+    const int elapsed = now.second * 1000 + now.millisecond;
+    SetTimer(kClockTimerId, static_cast<std::uint32_t>(60000 - elapsed % 60000));
+}
+
+std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
+    switch (message.id) {
+        case kMsgCreate:
+            ArmClock();
+            return 0;
+        case kMsgTimer:
+            if (message.wParam == kClockTimerId) {
+                Invalidate(false);
+                ArmClock();
+            }
+            return 0;
+        case kMsgHotKey:
+            if (message.wParam == kLockHotKeyId) ++lockRequests_;
+            return 0;
+        case kMsgTap: {
+            const int x = SignedLowWord(message.lParam);
+            const int y = SignedHighWord(message.lParam);
+            if (ShowsDoneButton() && DoneButtonRect().Contains(x, y)) {
+                if (Dialog* dialog = ActiveDialog(); dialog && WindowSystem::Current()->ActiveWindow() == dialog) {
+                    dialog->PostMessage(kMsgCommand, MakeCommandParam(kIdOk), 0);
+                }
+            }
+            return 0;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+void TaskBar::Paint(Canvas& canvas) {
+    WindowSystem* system = WindowSystem::Current();
+    if (!system) return;
+    const Rect client = ClientRect();
+    canvas.FillRect(client, theme::kBar);
+    canvas.SetBackgroundMode(BackgroundMode::kTransparent);
+    canvas.SetTextColor(theme::kBarText);
+    const Font& bold = system->BoldSystemFont();
+    const Font& font = system->SystemFont();
+    const std::u16string clock = ClockText();
+    const bool done = ShowsDoneButton();
+    const int clockWidth = font.Measure(clock);
+    const int clockRight = done ? DoneButtonRect().left - 8 : client.right - 8;
+    const int textY = (client.Height() - font.Height()) / 2;
+    canvas.DrawText(font, {clockRight - clockWidth, textY}, clock);
+    // The title is cut with an ellipsis where it would run into the clock.
+    std::u16string title = ShownTitle();
+    const int room = clockRight - clockWidth - 16 - 8;
+    if (bold.Measure(title) > room) {
+        while (!title.empty() && bold.Measure(title) + bold.Measure(u"…") > room) title.pop_back();
+        title += u"…";
+    }
+    canvas.DrawText(bold, {8, (client.Height() - bold.Height()) / 2}, title);
+    if (done) {
+        const Rect button = DoneButtonRect();
+        canvas.FrameRect(button, theme::kBarText, 2);
+        const int w = font.Measure(u"ok");
+        canvas.DrawText(font, {button.left + (button.Width() - w) / 2, textY}, u"ok");
+    }
+}
+
+}  // namespace quillo::platform
