@@ -139,6 +139,36 @@ INSTANTIATE_TEST_SUITE_P(Languages, EspeakEngineWordsTest,
                                            SpokenText{"English", "English (America)", "en-chunk.txt"}),
                          [](const ::testing::TestParamInfo<SpokenText>& info) { return info.param.language; });
 
+TEST_F(EspeakEngineTest, NumbersReadAsSeveralWordsGiveOneWordStart) {
+    struct Case {
+        const char* voice;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Russian", "\xC2 1000 \xE3\xEE\xE4\xF3 \xE1\xFB\xEB\xEE 25 \xE3\xEE\xF0\xEE\xE4\xEE\xE2."},  // В 1000 году было 25 городов.
+        {"English (America)", "In 1999, 42 ships sailed 3.5 miles."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(engine_->SetVoice(c.voice), kSpeechOk);
+        ASSERT_EQ(engine_->SpeakText(c.text, kSpeakAsync), kSpeechOk);
+        const std::vector<SpeechEvent> events = PlayUntilEnds(*engine_, sink_);
+        ASSERT_EQ(CountEnds(events), 1) << c.text;
+        const std::string text = c.text;
+        const std::vector<int> starts = WordStarts(text);
+        std::vector<int> offsets;
+        for (const SpeechEvent& event : events) {
+            if (event.kind == PositionReached) {
+                offsets.push_back(event.offset);
+                EXPECT_NE(std::find(starts.begin(), starts.end(), event.offset), starts.end())
+                    << c.text << " at " << event.offset;
+            }
+        }
+        EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end()));
+        EXPECT_EQ(std::adjacent_find(offsets.begin(), offsets.end()), offsets.end());
+        EXPECT_GE(offsets.size(), starts.size() - 2) << c.text;
+    }
+}
+
 TEST_F(EspeakEngineTest, EventsWaitForTheClock) {
     ASSERT_EQ(engine_->SpeakText(kEnglishSentence, kSpeakAsync), kSpeechOk);
     // Synthesis runs far ahead; the whole sentence is ready long before the clock moves.
@@ -314,6 +344,16 @@ TEST_F(EspeakEngineTest, TextIsRequiredAndAnEmptyOneEndsAtOnce) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, EndOfText);
     EXPECT_EQ(events[0].offset, 0);
+}
+
+TEST_F(EspeakEngineTest, MarkupInABookIsReadAsTextNotObeyed) {
+    // Obeyed as SSML, this would hold a twenty-second pause.
+    const char text[] = "<speak>Hi <break time=\"20s\"/> there</speak>";
+    ASSERT_EQ(engine_->SpeakText(text, kSpeakAsync), kSpeechOk);
+    const std::vector<SpeechEvent> events = PlayUntilEnds(*engine_, sink_);
+    ASSERT_EQ(CountEnds(events), 1);
+    EXPECT_LT(sink_.QueuedTotal(), static_cast<std::uint64_t>(12 * sink_.Rate()));
+    EXPECT_EQ(events.back().offset, static_cast<std::int32_t>(sizeof text - 1));
 }
 
 TEST_F(EspeakEngineTest, TextsHandedOverWhileSpeakingFollowInTurn) {
