@@ -132,12 +132,12 @@ EspeakSynthesizer* EspeakSynthesizer::Instance(const std::string& dataPath) {
     const char* used = nullptr;
     espeak_Info(&used);
     std::string usedFolder = folder ? *folder : (used != nullptr ? CanonicalFolder(used) : std::string());
-    holder.synthesizer.reset(
-        new EspeakSynthesizer(sampleRate, std::move(usedFolder), BuildVoiceCatalog(ListEspeakVoices())));
+    holder.synthesizer = std::make_unique<EspeakSynthesizer>(Key(), sampleRate, std::move(usedFolder),
+                                                             BuildVoiceCatalog(ListEspeakVoices()));
     return holder.synthesizer.get();
 }
 
-EspeakSynthesizer::EspeakSynthesizer(int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices)
+EspeakSynthesizer::EspeakSynthesizer(Key, int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices)
     : sampleRate_(sampleRate), dataFolder_(std::move(dataFolder)), voices_(std::move(voices)) {
     worker_ = std::thread([this] { Run(); });
 }

@@ -55,6 +55,11 @@ struct SynthesisRequest {
 };
 
 class EspeakSynthesizer {
+    // Only Instance makes one; the key keeps the constructor usable by make_unique alone.
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // The synthesizer, started on first use with espeak-ng's data in dataPath: a folder holding
     // espeak-ng-data, or that folder itself; empty for espeak-ng's own. Null when the data cannot be
@@ -73,8 +78,9 @@ public:
     // Queues a text; texts are synthesized one after another in the order submitted.
     void Submit(SynthesisRequest request);
 
+    EspeakSynthesizer(Key, int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices);
+
 private:
-    EspeakSynthesizer(int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices);
     void Run();
     void Synthesize(const SynthesisRequest& request);
 
