@@ -30,12 +30,12 @@ constexpr DialogTemplate kReader{.id = kReaderDialog, .caption = u"Quillo", .fon
                                  .cx = 102, .cy = 86, .style = 0x00C00040};
 
 constexpr ControlTemplate kAboutControls[] = {
-    {kIcon, -1, u"", 0, 8, 102, 22, 0, kProgramIcon},
-    {kLabel, -1, u"Quillo v 2.1", 0, 34, 102, 10, kCentre},
+    {kIcon, -1, u"", 0, 6, 102, 36, 0, kProgramIcon},
+    {kLabel, -1, u"Quillo v 2.1", 0, 46, 102, 10, kCentre},
     {kLabel, -1,
      u"A book reader for reading and listening: plain-text books in Cyrillic and Latin code pages, "
      u"laid out page by page with hyphenation, bookmarked and read aloud.",
-     6, 48, 90, 40, kCentre},
+     6, 60, 90, 40, kCentre},
 };
 
 constexpr ControlTemplate kKeysControls[] = {

@@ -10,4 +10,7 @@ namespace quillo::resources {
 
 const platform::ResourceCatalog& Catalog();
 
+// The soft-key bar each dialog creates for itself; 0 for a dialog without one.
+int MenuBarOfDialog(int dialogId);
+
 }  // namespace quillo::resources

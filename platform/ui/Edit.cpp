@@ -57,7 +57,7 @@ bool Edit::WantsKey(int key) const {
 }
 
 std::optional<std::intptr_t> Edit::OnMessage(const Message& message) {
-    if (message.id == kMsgSetText) {
+    if (message.id == kMsgSetText || message.id == kMsgCreate) {
         // New text from the program: the caret goes to its end and a long text shows from the top.
         caret_ = static_cast<int>(Text().size());
         topLine_ = 0;

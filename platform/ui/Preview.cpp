@@ -1,5 +1,7 @@
 #include "platform/ui/Preview.h"
 
+#include <algorithm>
+
 #include "platform/ui/Label.h"
 #include "platform/ui/Theme.h"
 
@@ -46,7 +48,22 @@ void Icon::SetImage(Bitmap image, Bitmap mask) {
 void Icon::Paint(Canvas& canvas) {
     const Rect client = ClientRect();
     canvas.FillRect(client, theme::kWindow);
-    canvas.CopyMasked(image_, mask_, Point{(client.Width() - image_.Width()) / 2, (client.Height() - image_.Height()) / 2});
+    if (image_.IsEmpty()) return;
+    // On this screen, twice the pocket computer's, an icon shows at twice its size where it fits.
+    const int scale = std::clamp(std::min(client.Width() / image_.Width(), client.Height() / image_.Height()), 1, 2);
+    if (scale == 1) {
+        canvas.CopyMasked(image_, mask_, Point{(client.Width() - image_.Width()) / 2, (client.Height() - image_.Height()) / 2});
+        return;
+    }
+    Bitmap picture(image_.Width() * scale, image_.Height() * scale);
+    Bitmap mask(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            picture.SetPixel(x, y, image_.Pixel(x / scale, y / scale));
+            mask.SetPixel(x, y, mask_.Pixel(x / scale, y / scale));
+        }
+    }
+    canvas.CopyMasked(picture, mask, Point{(client.Width() - picture.Width()) / 2, (client.Height() - picture.Height()) / 2});
 }
 
 }  // namespace quillo::platform

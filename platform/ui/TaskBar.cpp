@@ -43,8 +43,10 @@ std::u16string TaskBar::ClockText() const {
 }
 
 bool TaskBar::ShowsDoneButton() const {
+    // Only while the dialog is the active window: a message box over it has no done button.
     Dialog* dialog = ActiveDialog();
-    return dialog && dialog->HasDoneButton();
+    WindowSystem* system = WindowSystem::Current();
+    return dialog && dialog->HasDoneButton() && system && system->ActiveWindow() == dialog;
 }
 
 Rect TaskBar::DoneButtonRect() const {
@@ -79,9 +81,7 @@ std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
             const int x = SignedLowWord(message.lParam);
             const int y = SignedHighWord(message.lParam);
             if (ShowsDoneButton() && DoneButtonRect().Contains(x, y)) {
-                if (Dialog* dialog = ActiveDialog(); dialog && WindowSystem::Current()->ActiveWindow() == dialog) {
-                    dialog->PostMessage(kMsgCommand, MakeCommandParam(kIdOk), 0);
-                }
+                if (Dialog* dialog = ActiveDialog()) dialog->PostMessage(kMsgCommand, MakeCommandParam(kIdOk), 0);
             }
             return 0;
         }

@@ -114,7 +114,7 @@ void UpDown::Paint(Canvas& canvas) {
         // A filled triangle pointing along (dx, dy), drawn row by row.
         const int cx = half.left + half.Width() / 2;
         const int cy = half.top + half.Height() / 2;
-        const int size = std::max(2, std::min(half.Width(), half.Height()) / 4);
+        const int size = std::clamp(std::min(half.Width(), half.Height()) / 2 - 2, 2, 6);
         for (int i = 0; i <= size; ++i) {
             if (dy != 0) {
                 const int y = cy + (dy < 0 ? -size / 2 + i : size / 2 - i);
