@@ -21,7 +21,7 @@ public:
         int id = 0;
         bool checked = false;
         bool grayed = false;
-        std::unique_ptr<Menu> subMenu;  // pop-ups only
+        std::unique_ptr<Menu> subMenu{};  // pop-ups only
     };
 
     Menu() = default;
