@@ -82,6 +82,10 @@ std::intptr_t Control::DefaultHandling(const Message& message) {
         case kMsgTap: OnTap(SignedLowWord(message.lParam), SignedHighWord(message.lParam)); return 0;
         case kMsgSetFocus:
         case kMsgKillFocus:
+            Invalidate(false);
+            // The dialog hears of it, as a file list that holds a key only while it has the focus needs.
+            Notify(message.id == kMsgSetFocus ? kNotifySetFocus : kNotifyKillFocus);
+            return 0;
         case kMsgEnable: Invalidate(false); return 0;
         default: return Window::DefaultHandling(message);
     }

@@ -107,6 +107,7 @@ ScreenModel WindowSystem::Describe() const {
         } else {
             w.kind = "window";
         }
+        window->DescribeState(w.state);
         if (MenuBar* bar = MenuBarOf(*window)) {
             w.hasMenuBar = true;
             w.left = DescribeKey(bar->Key(MenuBar::kLeft));
@@ -152,6 +153,7 @@ std::string FormatScreenModel(const ScreenModel& model) {
                    " selection=" + std::to_string(c.selection) + " enabled=" + Flag(c.enabled) +
                    " focus=" + Flag(c.focus) + " items=" + std::to_string(c.items.size()) + "\n";
         }
+        for (const auto& [key, value] : w.state) out += "  state " + key + "=" + value + "\n";
     }
     for (std::size_t level = 0; level < model.menu.size(); ++level) {
         out += "menu level=" + std::to_string(level) + "\n";

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
@@ -43,6 +44,7 @@ struct WindowModel {
     SoftKeyModel left;
     SoftKeyModel right;
     Rect menuBarRect;
+    std::vector<std::pair<std::string, std::string>> state;  // Window::DescribeState
 };
 
 struct MenuItemModel {
@@ -78,6 +80,7 @@ std::string ToUtf8(const std::u16string& text);
 //   taskbar visible=1 title="Quillo" clock="12:05"
 //   window kind=dialog id=223 title="Keys" focus=0 softkeys="Ok"|"Menu"
 //     control id=1094 kind=list text="1" value="" checked=0 selection=0 enabled=1 focus=1 items=17
+//     state pageStart=1000                 (what the window itself tells, Window::DescribeState)
 //   menu level=0
 //     item kind=popup id=0 text="Speech" enabled=1 checked=0 selected=1
 //   messagebox caption="" text="..." buttons="OK" icon=error

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
@@ -118,6 +119,10 @@ public:
     const std::vector<Window*>& Children() const { return children_; }
     // The child with the control id, or nothing.
     Window* ChildById(int id) const;
+
+    // Facts about the window's own state for the automation dump, as key and value (the reader
+    // window adds its page position, for instance). Nothing by default.
+    virtual void DescribeState(std::vector<std::pair<std::string, std::string>>&) const {}
 
     // Whether the window can take the focus by keys and taps.
     virtual bool IsFocusable() const { return false; }

@@ -50,6 +50,11 @@ protected:
     void Run(std::vector<std::function<void(TestDialog&)>> steps, bool withBar = false) {
         TestDialog dialog(70, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
             if (m.id == kMsgInitDialog && withBar) CreateMenuBar(d, 70);
+            const int code = NotifyCode(m.wParam);
+            if (m.id == kMsgCommand && (code == kNotifySetFocus || code == kNotifyKillFocus)) {
+                focusNotices_.push_back({CommandId(m.wParam), code});
+                return 0;
+            }
             if (m.id == kMsgCommand && NotifyCode(m.wParam) != 0) {
                 notices_.push_back({CommandId(m.wParam), NotifyCode(m.wParam)});
                 return 0;
@@ -76,6 +81,7 @@ protected:
     }
 
     std::vector<Notice> notices_;
+    std::vector<Notice> focusNotices_;
     std::vector<int> hotKeys_;
     bool cancelled_ = false;
 };
@@ -294,6 +300,17 @@ TEST_F(ControlsTest, FocusMovesSkipDisabledControlsAndWrap) {
     }});
     // Up-downs never take the focus; the disabled box 20 is skipped.
     EXPECT_EQ(order, (std::vector<int>{10, 11, 13, 15, 16, 17, 18, 10}));
+}
+
+TEST_F(ControlsTest, AControlTellsItsDialogWhenItGetsAndLosesTheFocus) {
+    Run({[&](TestDialog& d) {
+        d.FocusItem(17);
+        d.FocusItem(15);
+    }});
+    // The dialog's first control had the focus when the dialog opened.
+    const std::vector<Notice> expected = {{10, kNotifySetFocus}, {10, kNotifyKillFocus}, {17, kNotifySetFocus},
+                                          {17, kNotifyKillFocus}, {15, kNotifySetFocus}, {15, kNotifyKillFocus}};
+    EXPECT_EQ(focusNotices_, expected);
 }
 
 void FillRows(ListView& view, int rows) {

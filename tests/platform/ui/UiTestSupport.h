@@ -29,6 +29,12 @@ public:
     explicit TestDialog(const DialogTemplate& t, Handler handler = {}) : Dialog(t), handler_(std::move(handler)) {}
     explicit TestDialog(int templateId, Handler handler = {}) : Dialog(templateId), handler_(std::move(handler)) {}
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
+    void DescribeState(std::vector<std::pair<std::string, std::string>>& fields) const override {
+        fields.insert(fields.end(), state.begin(), state.end());
+    }
+
+    // What the dialog tells the automation dump about itself.
+    std::vector<std::pair<std::string, std::string>> state;
 
 protected:
     std::optional<std::intptr_t> OnMessage(const Message& message) override {

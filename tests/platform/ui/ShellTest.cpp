@@ -1,0 +1,178 @@
+// The shell: the task bar found by class and title, hidden and shown, showing the active title
+// and the clock; dialogs sized to the full screen with their controls laid out from the template;
+// the done button; the soft-key bar moved off the screen; the shell's failures.
+#include <string>
+#include <vector>
+
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/TaskBar.h"
+#include "platform/ui/Theme.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace quillo::platform::testing {
+namespace {
+
+constexpr ControlTemplate kControls[] = {
+    {ControlKind::kLabel, 30, u"Key", 4, 4, 13, 8},
+    {ControlKind::kListBox, 31, u"", 30, 2, 63, 12},
+    {ControlKind::kUpDown, 32, u"", 92, 1, 10, 14},
+};
+constexpr DialogTemplate kDialogs[] = {
+    {.id = 80, .caption = u"Keys", .fontFace = u"System", .fontPoints = 8, .cx = 102, .cy = 86, .controls = kControls},
+};
+constexpr MenuLine kLines[] = {{0, MenuLineKind::kPopup, u"Menu"}, {1, MenuLineKind::kItem, u"Cancel", kIdCancel}};
+constexpr MenuTemplate kMenus[] = {{80, kLines}};
+constexpr MenuBarTemplate kBars[] = {
+    {80, 80, {SoftKeyKind::kCommand, 0, u"Ok", kIdOk, 0}, {SoftKeyKind::kDropDown, 0, u"Menu", 0, 0}}};
+const ResourceCatalog kCatalog(kDialogs, kMenus, kBars, {}, {});
+
+class ShellTest : public UiTest {
+protected:
+    ShellTest() : UiTest(kCatalog) {}
+};
+
+TEST_F(ShellTest, TheTaskBarIsFoundByClassAndTitleAndShowsTheActiveTitleAndClock) {
+    LocalTime time;
+    time.hour = 9;
+    time.minute = 5;
+    time.second = 30;
+    device_.SetLocalTime(time);
+    std::u16string title, clock, later;
+    TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) d.SetText(u"war.txt");
+        return EndOnOkCancel(d, m);
+    });
+    Steps({[&] {
+               auto* bar = dynamic_cast<TaskBar*>(FindWindow(u"Tray", u"Tray"));
+               ASSERT_NE(bar, nullptr);
+               title = bar->ShownTitle();
+               clock = bar->ClockText();
+               EXPECT_EQ(bar->ScreenRect(), (Rect{0, 0, 480, theme::kBarHeight}));
+               // The clock moves on at the turn of the minute.
+               device_.AdvanceClock(30000);
+           },
+           [&] { later = system_->GetTaskBar().ClockText(); Press(kKeyBack); }});
+    dialog.RunModal();
+    EXPECT_EQ(title, u"war.txt");
+    EXPECT_EQ(clock, u"09:05");
+    EXPECT_EQ(later, u"09:06");
+    EXPECT_EQ(FindWindow(u"Tray", u"Other"), nullptr);
+}
+
+TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
+    Color top = 0, hiddenTop = 0;
+    TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) CreateMenuBar(d, 80);
+        return EndOnOkCancel(d, m);
+    });
+    Window* tray = nullptr;
+    Steps({[&] {
+               top = Screen().Pixel(5, 5);
+               tray = FindWindow(u"Tray", u"Tray");
+               tray->Show(false);
+               // What full-screen mode does: the window over the whole screen, the bar below it.
+               dialog.Move(system_->ScreenBounds(), true);
+               dialog.GetMenuBar()->Move({0, 640, 480, 666}, true);
+           },
+           [&] {
+               hiddenTop = Screen().Pixel(5, 5);
+               tray->Send(kMsgHotKey, TaskBar::kLockHotKeyId, 0x00C60000);
+               Press(kKeyBack);
+           }});
+    dialog.RunModal();
+    EXPECT_EQ(top, theme::kBar);
+    EXPECT_EQ(hiddenTop, theme::kWindow);
+    EXPECT_EQ(system_->GetTaskBar().LockRequests(), 1);
+}
+
+TEST_F(ShellTest, SizedToTheFullScreenADialogLaysItsControlsOutFromTheTemplate) {
+    Rect nominal, full, label, list, spin;
+    Point base;
+    TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) {
+            nominal = d.ScreenRect();
+            base = d.BaseUnits();
+            EXPECT_TRUE(InitDialog(d, kShellSizeFullScreen));
+            full = d.ScreenRect();
+            label = d.Item(30)->RectInParent();
+            list = d.Item(31)->RectInParent();
+            spin = d.Item(32)->RectInParent();
+        }
+        return EndOnOkCancel(d, m);
+    });
+    Steps({[&] { Press(kKeyBack); }});
+    dialog.RunModal();
+    // DejaVu Sans at 13 pixels: an average letter of 8 pixels and a 15-pixel line.
+    EXPECT_EQ(base.x, 8);
+    EXPECT_EQ(base.y, 15);
+    EXPECT_EQ(nominal, (Rect{0, 26, 204, 26 + 161}));
+    EXPECT_EQ(full, (Rect{0, 26, 480, 614}));
+    // Across, the template's 102 units fill the 480 pixels; down, a unit is an eighth of a line.
+    EXPECT_EQ(label, (Rect{19, 8, 80, 23}));
+    EXPECT_EQ(list, (Rect{141, 4, 438, 26}));
+    EXPECT_EQ(spin, (Rect{433, 2, 480, 28}));
+}
+
+TEST_F(ShellTest, TheDoneButtonSendsOkToTheDialog) {
+    bool shown = false;
+    TestDialog dialog(80, EndOnOkCancel);
+    Steps({[&] {
+        TaskBar& bar = system_->GetTaskBar();
+        shown = bar.ShowsDoneButton();
+        const Rect button = bar.DoneButtonRect();
+        Tap(button.left + 5, button.top + 5);
+    }});
+    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ShellTest, TheShellCanBeMadeToFail) {
+    bool init = true;
+    MenuBar* bar = reinterpret_cast<MenuBar*>(1);
+    system_->SetShellFailure(ShellOperation::kInitDialog, true);
+    system_->SetShellFailure(ShellOperation::kCreateMenuBar, true);
+    TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) {
+            init = InitDialog(d, kShellSizeFullScreen);
+            bar = CreateMenuBar(d, 80);
+            d.EndDialog(kIdCancel);
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(dialog.RunModal(), kIdCancel);
+    EXPECT_FALSE(init);
+    EXPECT_EQ(bar, nullptr);
+}
+
+TEST_F(ShellTest, TheSoftKeyBarBelongsToItsDialogAndGoesWithIt) {
+    MenuBar* bar = nullptr;
+    TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) bar = CreateMenuBar(d, 80);
+        return EndOnOkCancel(d, m);
+    });
+    Rect rect;
+    Steps({[&] {
+        rect = bar->ScreenRect();
+        EXPECT_EQ(dialog.GetMenuBar(), bar);
+        EXPECT_EQ(system_->MenuBarOf(dialog), bar);
+        Press(kKeySoftLeft);
+    }});
+    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(rect, (Rect{0, 614, 480, 640}));
+    EXPECT_EQ(system_->MenuBarOf(dialog), nullptr);
+}
+
+TEST_F(ShellTest, NavigatingBackHasNowhereToGo) {
+    TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) {
+            EXPECT_FALSE(NavigateBack(d));
+            d.EndDialog(kIdOk);
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(dialog.RunModal(), kIdOk);
+}
+
+}  // namespace
+}  // namespace quillo::platform::testing
