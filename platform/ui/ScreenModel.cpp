@@ -116,7 +116,7 @@ ScreenModel WindowSystem::Describe() const {
         }
         model.windows.push_back(std::move(w));
     }
-    if (menu_ && menu_->IsOpen()) {
+    if (OpenMenu()) {
         for (int level = 0; level < menu_->LevelCount(); ++level) {
             const MenuPopup& popup = menu_->Level(level);
             std::vector<MenuItemModel> items;

@@ -427,7 +427,14 @@ Window* WindowSystem::HotKeyHolder(int modifiers, int key) const {
 
 // ---- Menus
 
+MenuSession* WindowSystem::OpenMenu() const { return menu_ && menu_->IsOpen() ? menu_.get() : nullptr; }
+
+void WindowSystem::ReleaseClosedMenu() {
+    if (menu_ && !menu_->IsOpen() && !menu_->IsTracked()) menu_.reset();
+}
+
 MenuSession* WindowSystem::BeginMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, MenuBar* source) {
+    ReleaseClosedMenu();
     if (menu_) return nullptr;
     int position = 0;
     if (source) {
@@ -454,14 +461,14 @@ int WindowSystem::TrackMenu(Menu& menu, Window& owner, const Rect& anchor, bool 
 }
 
 bool WindowSystem::ChooseMenuPath(const std::vector<std::u16string>& path) {
-    if (!menu_) {
+    if (!OpenMenu()) {
         Window* active = ActiveWindow();
         MenuBar* bar = active ? MenuBarOf(*active) : nullptr;
         if (!bar || !bar->OpenDropDown()) return false;
     }
-    if (!menu_) return false;
-    const bool chosen = menu_->FollowPath(path);
-    if (!menu_->IsOpen() && !menu_->IsTracked()) menu_.reset();
+    MenuSession* menu = OpenMenu();
+    const bool chosen = menu && menu->FollowPath(path);
+    ReleaseClosedMenu();
     return chosen;
 }
 
@@ -548,6 +555,9 @@ void WindowSystem::RouteInput(const InputEvent& event) {
         case InputKind::kTap: RouteTap(event.x, event.y); break;
         case InputKind::kClose: RouteClose(); break;
     }
+    // A menu opened without a loop waiting for it (the automation's way) ends with the input
+    // that closed it.
+    ReleaseClosedMenu();
 }
 
 void WindowSystem::RouteKeyDown(int key) {
@@ -562,8 +572,8 @@ void WindowSystem::RouteKeyDown(int key) {
             }
         }
     }
-    if (menu_) {
-        menu_->HandleKey(key);
+    if (MenuSession* menu = OpenMenu()) {
+        menu->HandleKey(key);
         return;
     }
     Window* active = ActiveWindow();
@@ -594,7 +604,7 @@ void WindowSystem::RouteKeyDown(int key) {
 }
 
 void WindowSystem::RouteText(const std::u16string& text) {
-    if (menu_) return;
+    if (OpenMenu()) return;
     Window* active = ActiveWindow();
     if (!active) return;
     Window* target = focus_ && IsInside(focus_, active) ? focus_ : active;
@@ -635,8 +645,8 @@ Window* WindowSystem::DeepestChildAt(Window& topLevel, int x, int y) const {
 }
 
 void WindowSystem::RouteTap(int x, int y) {
-    if (menu_) {
-        menu_->HandleTap(x, y);
+    if (MenuSession* menu = OpenMenu()) {
+        menu->HandleTap(x, y);
         return;
     }
     Window* top = TopLevelAt(x, y);
@@ -666,7 +676,7 @@ void WindowSystem::RouteTap(int x, int y) {
 }
 
 void WindowSystem::RouteClose() {
-    if (menu_) menu_->Cancel();
+    if (MenuSession* menu = OpenMenu()) menu->Cancel();
     if (Window* active = ActiveWindow()) Send(*active, kMsgClose);
 }
 

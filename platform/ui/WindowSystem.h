@@ -127,7 +127,8 @@ public:
     // Opens the menu without waiting for it to close (the automation's way in); the session stays
     // open until a key, a tap or ChooseMenuPath closes it. Nothing when a menu is open already.
     MenuSession* BeginMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, MenuBar* source = nullptr);
-    MenuSession* OpenMenu() const { return menu_.get(); }
+    // The open menu, or nothing.
+    MenuSession* OpenMenu() const;
     // Chooses an item of the active window's soft-key menu by the texts of the path (pop-up texts
     // first, the item last), as a user would: the owner sees the menu open and close and then gets
     // the command, which is posted. When a menu is open, the path is followed from its top. False
@@ -205,6 +206,8 @@ private:
     Window* TopLevelAt(int x, int y) const;
     Window* DeepestChildAt(Window& topLevel, int x, int y) const;
     void DropMenu();
+    // Lets go of a menu that has closed and that no loop waits for.
+    void ReleaseClosedMenu();
 
     friend class MenuSession;
 

@@ -326,6 +326,16 @@ TEST_F(MenuTest, AHotKeyReachesItsWindowInsideAMenuUntilGivenUp) {
     }
 }
 
+TEST_F(MenuTest, AMenuOpenedWithoutALoopLetsGoWhenClosedByAKey) {
+    Steps({[&] { EXPECT_TRUE(bar_->OpenDropDown()); },
+           [&] { EXPECT_NE(system_->OpenMenu(), nullptr); Press(kKeyBack); },
+           [&] { EXPECT_EQ(system_->OpenMenu(), nullptr); Press(kKeySoftLeft); },
+           [&] { Press(kKeyBack); }});
+    Run();
+    const std::vector<std::string> expected = {"enter", "popup Alpha at 0", "exit", "command 300"};
+    EXPECT_EQ(log_, expected);
+}
+
 TEST_F(MenuTest, ABarMovedBelowTheScreenStillOpensItsMenuAboveTheScreenEdge) {
     Rect root;
     Steps({[&] {
