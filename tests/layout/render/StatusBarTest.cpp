@@ -56,8 +56,8 @@ protected:
         Canvas canvas(bitmap_);
         return DrawStatusBar(canvas, Rect{0, 0, kW, kH}, input);
     }
-    int TextWidth(int orientation) const { return fonts_[orientation].Measure(StatusText(Input0Info())); }
-    static StatusInfo Input0Info() {
+    int TextWidth(int orientation) const { return fonts_[orientation].Measure(StatusText(DefaultInfo())); }
+    static StatusInfo DefaultInfo() {
         StatusInfo info;
         info.batteryPercent = 87;
         info.pageIndex = 11;
