@@ -11,16 +11,16 @@ Control::Control(ControlKind kind, std::uint32_t style) : kind_(kind), style_(st
 
 std::u16string_view Control::ClassName() const {
     switch (kind_) {
-        case ControlKind::kLabel:
-        case ControlKind::kPreview:
-        case ControlKind::kIcon: return u"Static";
-        case ControlKind::kCheckBox: return u"Button";
-        case ControlKind::kEdit: return u"Edit";
-        case ControlKind::kListBox: return u"ListBox";
-        case ControlKind::kUpDown: return u"UpDown";
-        case ControlKind::kListView: return u"ListView";
+        case ControlKind::kLabel: return u"label";
+        case ControlKind::kCheckBox: return u"checkbox";
+        case ControlKind::kEdit: return u"edit";
+        case ControlKind::kListBox: return u"list";
+        case ControlKind::kUpDown: return u"updown";
+        case ControlKind::kListView: return u"listview";
+        case ControlKind::kPreview: return u"preview";
+        case ControlKind::kIcon: return u"icon";
     }
-    return u"Control";
+    return u"control";
 }
 
 const char* ControlKindName(ControlKind kind) {

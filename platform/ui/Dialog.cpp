@@ -7,7 +7,7 @@
 #include "platform/Keys.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ControlFactory.h"
-#include "platform/ui/MenuBar.h"
+#include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UpDown.h"
@@ -159,7 +159,7 @@ int Dialog::RunModal(Window* owner, std::intptr_t parameter) {
     Control* first = FirstFocusable();
     const std::intptr_t init = Send(kMsgInitDialog, first ? first->Handle() : 0, parameter);
     if (!ended_ && IsCreated()) {
-        InitDialog(*this, kShellDoneButton | kShellSizeFullScreen | kShellSipDown);
+        SetUpDialog(*this, kShellDoneButton | kShellSizeFullScreen | kShellSipDown);
         Show(true);
         if (!IsInside(system->Focus(), this)) {
             Control* target = init != 0 ? FirstFocusable() : nullptr;
@@ -194,7 +194,7 @@ void Dialog::EndDialog(int result) {
     }
 }
 
-Control* Dialog::Item(int id) const {
+Control* Dialog::ControlById(int id) const {
     if (id == -1) return nullptr;
     for (const auto& control : controls_) {
         if (control->Id() == id && control->IsCreated()) return control.get();
@@ -202,17 +202,17 @@ Control* Dialog::Item(int id) const {
     return nullptr;
 }
 
-std::u16string Dialog::ItemText(int id) const {
-    Control* control = Item(id);
+std::u16string Dialog::ControlText(int id) const {
+    Control* control = ControlById(id);
     return control ? control->Text() : std::u16string();
 }
 
-void Dialog::SetItemText(int id, std::u16string_view text) {
-    if (Control* control = Item(id)) control->SetText(text);
+void Dialog::SetCellText(int id, std::u16string_view text) {
+    if (Control* control = ControlById(id)) control->SetText(text);
 }
 
-std::optional<int> Dialog::ItemInt(int id) const {
-    Control* control = Item(id);
+std::optional<int> Dialog::ControlNumber(int id) const {
+    Control* control = ControlById(id);
     if (!control) return std::nullopt;
     const std::u16string& text = control->Text();
     std::size_t i = 0;
@@ -236,26 +236,26 @@ std::optional<int> Dialog::ItemInt(int id) const {
     return static_cast<int>(value);
 }
 
-void Dialog::SetItemInt(int id, int value) {
+void Dialog::SetControlNumber(int id, int value) {
     const std::string digits = std::to_string(value);
-    SetItemText(id, std::u16string(digits.begin(), digits.end()));
+    SetCellText(id, std::u16string(digits.begin(), digits.end()));
 }
 
-bool Dialog::IsItemChecked(int id) const {
-    auto* box = ItemAs<CheckBox>(id);
+bool Dialog::IsChecked(int id) const {
+    auto* box = ControlAs<CheckBox>(id);
     return box && box->IsChecked();
 }
 
-void Dialog::CheckItem(int id, bool checked) {
-    if (auto* box = ItemAs<CheckBox>(id)) box->SetChecked(checked);
+void Dialog::SetChecked(int id, bool checked) {
+    if (auto* box = ControlAs<CheckBox>(id)) box->SetChecked(checked);
 }
 
-void Dialog::EnableItem(int id, bool enabled) {
-    if (Control* control = Item(id)) control->Enable(enabled);
+void Dialog::EnableControl(int id, bool enabled) {
+    if (Control* control = ControlById(id)) control->Enable(enabled);
 }
 
-void Dialog::FocusItem(int id) {
-    if (Control* control = Item(id)) control->SetFocus();
+void Dialog::FocusControl(int id) {
+    if (Control* control = ControlById(id)) control->SetFocus();
 }
 
 Control* Dialog::AddControl(std::unique_ptr<Control> control, const Rect& rect, int id) {
@@ -271,9 +271,9 @@ void Dialog::SetDoneButton(bool shown) {
     if (WindowSystem* system = WindowSystem::Current()) system->ActiveTitleChanged();
 }
 
-MenuBar* Dialog::GetMenuBar() const {
+SoftKeyBar* Dialog::GetSoftKeyBar() const {
     WindowSystem* system = WindowSystem::Current();
-    return system ? system->MenuBarOf(*this) : nullptr;
+    return system ? system->SoftKeyBarOf(*this) : nullptr;
 }
 
 Control* Dialog::FirstFocusable() const {

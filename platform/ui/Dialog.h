@@ -22,7 +22,7 @@
 
 namespace quillo::platform {
 
-class MenuBar;
+class SoftKeyBar;
 
 class Dialog : public Window {
 public:
@@ -46,20 +46,20 @@ public:
     const DialogTemplate* Template() const;
 
     // ---- Controls
-    Control* Item(int id) const;
+    Control* ControlById(int id) const;
     template <class T>
-    T* ItemAs(int id) const {
-        return dynamic_cast<T*>(Item(id));
+    T* ControlAs(int id) const {
+        return dynamic_cast<T*>(ControlById(id));
     }
-    std::u16string ItemText(int id) const;
-    void SetItemText(int id, std::u16string_view text);
+    std::u16string ControlText(int id) const;
+    void SetCellText(int id, std::u16string_view text);
     // The control's text as a signed decimal number; nothing when it is not one (or out of range).
-    std::optional<int> ItemInt(int id) const;
-    void SetItemInt(int id, int value);
-    bool IsItemChecked(int id) const;
-    void CheckItem(int id, bool checked);
-    void EnableItem(int id, bool enabled);
-    void FocusItem(int id);
+    std::optional<int> ControlNumber(int id) const;
+    void SetControlNumber(int id, int value);
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool checked);
+    void EnableControl(int id, bool enabled);
+    void FocusControl(int id);
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     // Adds a control made at run time, at a place in pixels. Only while the dialog runs.
     Control* AddControl(std::unique_ptr<Control> control, const Rect& rect, int id);
@@ -79,7 +79,7 @@ public:
     bool HasDoneButton() const { return doneButton_; }
     void SetSizedToFullScreen(bool sized) { sizedFullScreen_ = sized; }
     void SetDoneButton(bool shown);
-    MenuBar* GetMenuBar() const;
+    SoftKeyBar* GetSoftKeyBar() const;
 
     // ---- Focus
     // Moves the focus to the next (or previous) control that can take it, wrapping round.

@@ -8,9 +8,9 @@
 
 namespace quillo::platform {
 
-int ListBox::AddString(std::u16string_view text) { return InsertString(-1, text); }
+int ListBox::Add(std::u16string_view text) { return Insert(-1, text); }
 
-int ListBox::InsertString(int index, std::u16string_view text) {
+int ListBox::Insert(int index, std::u16string_view text) {
     if (index < 0 || index >= Count()) {
         items_.emplace_back(text);
         Invalidate(false);
@@ -22,7 +22,7 @@ int ListBox::InsertString(int index, std::u16string_view text) {
     return index;
 }
 
-bool ListBox::DeleteString(int index) {
+bool ListBox::Remove(int index) {
     if (index < 0 || index >= Count()) return false;
     items_.erase(items_.begin() + index);
     if (selection_ == index) {
@@ -34,13 +34,13 @@ bool ListBox::DeleteString(int index) {
     return true;
 }
 
-void ListBox::ResetContent() {
+void ListBox::Clear() {
     items_.clear();
     selection_ = -1;
     Invalidate(false);
 }
 
-std::u16string ListBox::ItemText(int index) const {
+std::u16string ListBox::ControlText(int index) const {
     return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)] : std::u16string();
 }
 
@@ -63,16 +63,16 @@ int ListBox::Search(int start, Match match) const {
     return -1;
 }
 
-int ListBox::FindString(int start, std::u16string_view prefix) const {
+int ListBox::FindPrefix(int start, std::u16string_view prefix) const {
     return Search(start, [prefix](const std::u16string& item) { return StartsWithIgnoringCase(item, prefix); });
 }
 
-int ListBox::FindStringExact(int start, std::u16string_view text) const {
+int ListBox::FindExact(int start, std::u16string_view text) const {
     return Search(start, [text](const std::u16string& item) { return EqualsIgnoringCase(item, text); });
 }
 
-int ListBox::SelectString(int start, std::u16string_view prefix) {
-    const int found = FindString(start, prefix);
+int ListBox::SelectPrefix(int start, std::u16string_view prefix) {
+    const int found = FindPrefix(start, prefix);
     if (found >= 0) SetSelection(found);
     return found;
 }

@@ -17,23 +17,23 @@ class ListBox final : public Control {
 public:
     explicit ListBox(std::uint32_t style = 0) : Control(ControlKind::kListBox, style) {}
 
-    int AddString(std::u16string_view text);
+    int Add(std::u16string_view text);
     // Inserts before the index; -1 or past the end appends. Gives the new entry's index.
-    int InsertString(int index, std::u16string_view text);
-    bool DeleteString(int index);
-    void ResetContent();
+    int Insert(int index, std::u16string_view text);
+    bool Remove(int index);
+    void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
-    std::u16string ItemText(int index) const;
+    std::u16string ControlText(int index) const;
 
     int Selection() const { return selection_; }
     // -1 clears the selection. False for an index outside the list.
     bool SetSelection(int index);
-    std::u16string SelectedText() const { return ItemText(selection_); }
+    std::u16string SelectedText() const { return ControlText(selection_); }
 
-    int FindString(int start, std::u16string_view prefix) const;
-    int FindStringExact(int start, std::u16string_view text) const;
+    int FindPrefix(int start, std::u16string_view prefix) const;
+    int FindExact(int start, std::u16string_view text) const;
     // Selects the first entry that begins with the prefix; the selection stays when none does.
-    int SelectString(int start, std::u16string_view prefix);
+    int SelectPrefix(int start, std::u16string_view prefix);
 
     // Steps the selection by the user; wraps round when asked. Tells the dialog when it moved.
     void Step(int delta, bool wrap);

@@ -39,12 +39,12 @@ void ListView::SetColumnWidth(int column, int width) {
     Invalidate(false);
 }
 
-int ListView::InsertItem(int row, std::u16string_view text, int image) {
+int ListView::InsertRow(int row, std::u16string_view text, int image) {
     Row r;
     r.cells.push_back(Cell{std::u16string(text), image});
-    if (row < 0 || row >= ItemCount()) {
+    if (row < 0 || row >= RowCount()) {
         rows_.push_back(std::move(r));
-        row = ItemCount() - 1;
+        row = RowCount() - 1;
     } else {
         rows_.insert(rows_.begin() + row, std::move(r));
     }
@@ -52,8 +52,8 @@ int ListView::InsertItem(int row, std::u16string_view text, int image) {
     return row;
 }
 
-bool ListView::SetItemText(int row, int column, std::u16string_view text) {
-    if (row < 0 || row >= ItemCount() || column < 0) return false;
+bool ListView::SetCellText(int row, int column, std::u16string_view text) {
+    if (row < 0 || row >= RowCount() || column < 0) return false;
     auto& cells = rows_[static_cast<std::size_t>(row)].cells;
     if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<std::size_t>(column) + 1);
     cells[static_cast<std::size_t>(column)].text = std::u16string(text);
@@ -61,8 +61,8 @@ bool ListView::SetItemText(int row, int column, std::u16string_view text) {
     return true;
 }
 
-bool ListView::SetItemImage(int row, int column, int image) {
-    if (row < 0 || row >= ItemCount() || column < 0) return false;
+bool ListView::SetCellImage(int row, int column, int image) {
+    if (row < 0 || row >= RowCount() || column < 0) return false;
     auto& cells = rows_[static_cast<std::size_t>(row)].cells;
     if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<std::size_t>(column) + 1);
     cells[static_cast<std::size_t>(column)].image = image;
@@ -70,53 +70,53 @@ bool ListView::SetItemImage(int row, int column, int image) {
     return true;
 }
 
-std::u16string ListView::ItemText(int row, int column) const {
-    if (row < 0 || row >= ItemCount() || column < 0) return {};
+std::u16string ListView::CellText(int row, int column) const {
+    if (row < 0 || row >= RowCount() || column < 0) return {};
     const auto& cells = rows_[static_cast<std::size_t>(row)].cells;
     return column < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(column)].text : std::u16string();
 }
 
-int ListView::ItemImage(int row, int column) const {
-    if (row < 0 || row >= ItemCount() || column < 0) return -1;
+int ListView::CellImage(int row, int column) const {
+    if (row < 0 || row >= RowCount() || column < 0) return -1;
     const auto& cells = rows_[static_cast<std::size_t>(row)].cells;
     return column < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(column)].image : -1;
 }
 
-bool ListView::DeleteItem(int row) {
-    if (row < 0 || row >= ItemCount()) return false;
+bool ListView::DeleteRow(int row) {
+    if (row < 0 || row >= RowCount()) return false;
     rows_.erase(rows_.begin() + row);
-    topRow_ = std::clamp(topRow_, 0, std::max(0, ItemCount() - VisibleRows()));
+    topRow_ = std::clamp(topRow_, 0, std::max(0, RowCount() - VisibleRows()));
     Invalidate(false);
     return true;
 }
 
-void ListView::DeleteAllItems() {
+void ListView::Clear() {
     rows_.clear();
     topRow_ = 0;
     Invalidate(false);
 }
 
 int ListView::Selection() const {
-    for (int i = 0; i < ItemCount(); ++i) {
+    for (int i = 0; i < RowCount(); ++i) {
         if (rows_[static_cast<std::size_t>(i)].state & kStateSelected) return i;
     }
     return -1;
 }
 
 int ListView::FocusedRow() const {
-    for (int i = 0; i < ItemCount(); ++i) {
+    for (int i = 0; i < RowCount(); ++i) {
         if (rows_[static_cast<std::size_t>(i)].state & kStateFocused) return i;
     }
     return -1;
 }
 
-std::uint32_t ListView::ItemState(int row) const {
-    return row >= 0 && row < ItemCount() ? rows_[static_cast<std::size_t>(row)].state : 0;
+std::uint32_t ListView::RowState(int row) const {
+    return row >= 0 && row < RowCount() ? rows_[static_cast<std::size_t>(row)].state : 0;
 }
 
-bool ListView::SetItemState(int row, std::uint32_t state, std::uint32_t mask) {
-    if (row < -1 || row >= ItemCount()) return false;
-    for (int i = 0; i < ItemCount(); ++i) {
+bool ListView::SetRowState(int row, std::uint32_t state, std::uint32_t mask) {
+    if (row < -1 || row >= RowCount()) return false;
+    for (int i = 0; i < RowCount(); ++i) {
         Row& r = rows_[static_cast<std::size_t>(i)];
         if (row == -1 || i == row) {
             r.state = (r.state & ~mask) | (state & mask);
@@ -145,11 +145,11 @@ int ListView::RowAt(int y) const {
     const Rect inner = Inner();
     if (y < inner.top || y >= inner.bottom) return -1;
     const int row = topRow_ + (y - inner.top) / RowHeight();
-    return row < ItemCount() ? row : -1;
+    return row < RowCount() ? row : -1;
 }
 
-bool ListView::EnsureVisible(int row) {
-    if (row < 0 || row >= ItemCount()) return false;
+bool ListView::ScrollIntoView(int row) {
+    if (row < 0 || row >= RowCount()) return false;
     const int visible = VisibleRows();
     if (row < topRow_) topRow_ = row;
     if (row >= topRow_ + visible) topRow_ = row - visible + 1;
@@ -167,15 +167,15 @@ bool ListView::WantsKey(int key) const {
 }
 
 void ListView::SelectByUser(int row) {
-    if (row < 0 || row >= ItemCount()) return;
+    if (row < 0 || row >= RowCount()) return;
     const bool changed = Selection() != row;
-    SetItemState(row, kStateSelected | kStateFocused, kStateSelected | kStateFocused);
-    EnsureVisible(row);
+    SetRowState(row, kStateSelected | kStateFocused, kStateSelected | kStateFocused);
+    ScrollIntoView(row);
     if (changed) Notify(kNotifyItemChanged);
 }
 
 void ListView::OnKey(int key) {
-    const int n = ItemCount();
+    const int n = RowCount();
     if (n == 0) return;
     const int current = Selection() >= 0 ? Selection() : FocusedRow();
     switch (key) {
@@ -195,11 +195,11 @@ void ListView::OnTap(int, int y) {
 void ListView::Describe(ControlModel& model) const {
     Control::Describe(model);
     model.selection = Selection();
-    for (int r = 0; r < ItemCount(); ++r) {
+    for (int r = 0; r < RowCount(); ++r) {
         std::u16string joined;
         for (int c = 0; c < std::max(ColumnCount(), 1); ++c) {
             if (c > 0) joined += u'\t';
-            joined += ItemText(r, c);
+            joined += CellText(r, c);
         }
         model.items.push_back(std::move(joined));
     }
@@ -207,11 +207,11 @@ void ListView::Describe(ControlModel& model) const {
     if (model.selection >= 0) {
         for (int c = 0; c < ColumnCount(); ++c) {
             if (ColumnWidth(c) > 0) {
-                model.value = ItemText(model.selection, c);
+                model.value = CellText(model.selection, c);
                 break;
             }
         }
-        if (ColumnCount() == 0) model.value = ItemText(model.selection, 0);
+        if (ColumnCount() == 0) model.value = CellText(model.selection, 0);
     }
 }
 
@@ -224,7 +224,7 @@ void ListView::Paint(Canvas& canvas) {
     const int rowHeight = RowHeight();
     const int visible = VisibleRows();
     clip.SetBackgroundMode(BackgroundMode::kTransparent);
-    for (int i = 0; i <= visible && topRow_ + i < ItemCount(); ++i) {
+    for (int i = 0; i <= visible && topRow_ + i < RowCount(); ++i) {
         const int rowIndex = topRow_ + i;
         const Row& row = rows_[static_cast<std::size_t>(rowIndex)];
         const Rect rowRect{0, i * rowHeight, inner.Width(), (i + 1) * rowHeight};
@@ -261,7 +261,7 @@ void ListView::Paint(Canvas& canvas) {
             x += width;
         }
     }
-    const int count = ItemCount();
+    const int count = RowCount();
     if (count > visible) {
         const Rect track{inner.right + 1, inner.top, client.right - 2, inner.bottom};
         const int thumbTop = track.top + track.Height() * topRow_ / count;

@@ -30,24 +30,24 @@ public:
 
     // Inserts a row before the index (past the end appends) with the text of column 0; gives its
     // index.
-    int InsertItem(int row, std::u16string_view text, int image = -1);
-    bool SetItemText(int row, int column, std::u16string_view text);
-    bool SetItemImage(int row, int column, int image);
-    std::u16string ItemText(int row, int column) const;
-    int ItemImage(int row, int column) const;
-    bool DeleteItem(int row);
-    void DeleteAllItems();
-    int ItemCount() const { return static_cast<int>(rows_.size()); }
+    int InsertRow(int row, std::u16string_view text, int image = -1);
+    bool SetCellText(int row, int column, std::u16string_view text);
+    bool SetCellImage(int row, int column, int image);
+    std::u16string CellText(int row, int column) const;
+    int CellImage(int row, int column) const;
+    bool DeleteRow(int row);
+    void Clear();
+    int RowCount() const { return static_cast<int>(rows_.size()); }
 
     // The selected row, -1 for none; the row with the keyboard focus, -1 for none.
     int Selection() const;
     int FocusedRow() const;
-    std::uint32_t ItemState(int row) const;
+    std::uint32_t RowState(int row) const;
     // Sets the bits of `mask` to those of `state` (row -1: every row). Selecting or focusing a row
     // takes the state away from every other row.
-    bool SetItemState(int row, std::uint32_t state, std::uint32_t mask);
+    bool SetRowState(int row, std::uint32_t state, std::uint32_t mask);
     // Scrolls so that the row is shown.
-    bool EnsureVisible(int row);
+    bool ScrollIntoView(int row);
     int TopRow() const { return topRow_; }
     int VisibleRows() const;
     int RowHeight() const;

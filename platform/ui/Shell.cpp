@@ -7,14 +7,14 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileIcons.h"
-#include "platform/ui/MenuBar.h"
+#include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace quillo::platform {
 
-bool InitDialog(Dialog& dialog, std::uint32_t flags) {
+bool SetUpDialog(Dialog& dialog, std::uint32_t flags) {
     WindowSystem* system = WindowSystem::Current();
-    if (!system || !dialog.IsCreated() || system->ShellFails(ShellOperation::kInitDialog)) return false;
+    if (!system || !dialog.IsCreated() || system->ShellFails(ShellOperation::kSetUpDialog)) return false;
     if (flags & kShellSizeFullScreen) {
         dialog.SetSizedToFullScreen(true);
         dialog.Move(system->WorkArea(), true);
@@ -24,22 +24,22 @@ bool InitDialog(Dialog& dialog, std::uint32_t flags) {
     return true;
 }
 
-MenuBar* CreateMenuBar(Window& window, int menuBarId) {
+SoftKeyBar* CreateSoftKeyBar(Window& window, int menuBarId) {
     WindowSystem* system = WindowSystem::Current();
-    if (!system || system->ShellFails(ShellOperation::kCreateMenuBar)) return nullptr;
+    if (!system || system->ShellFails(ShellOperation::kCreateSoftKeyBar)) return nullptr;
     const MenuBarTemplate* barTemplate = system->Resources().FindMenuBar(menuBarId);
     if (!barTemplate) return nullptr;
-    std::unique_ptr<MenuBar> bar = MenuBar::FromTemplate(*barTemplate, system->Resources());
+    std::unique_ptr<SoftKeyBar> bar = SoftKeyBar::FromTemplate(*barTemplate, system->Resources());
     if (!bar) return nullptr;
-    return system->AttachMenuBar(window, std::move(bar));
+    return system->AttachSoftKeyBar(window, std::move(bar));
 }
 
-Window* FindWindow(std::u16string_view className, std::u16string_view title) {
+Window* FindTopLevelWindow(std::u16string_view className, std::u16string_view title) {
     WindowSystem* system = WindowSystem::Current();
-    return system ? system->FindWindow(className, title) : nullptr;
+    return system ? system->FindTopLevelWindow(className, title) : nullptr;
 }
 
-bool SendBackToFocusWindow(const Message& hotKeyMessage) {
+bool PassBackKeyToFocus(const Message& hotKeyMessage) {
     WindowSystem* system = WindowSystem::Current();
     if (!system || hotKeyMessage.id != kMsgHotKey || HotKeyVirtualKey(hotKeyMessage.lParam) != kKeyBack) return false;
     Window* active = system->ActiveWindow();
@@ -54,13 +54,13 @@ bool SendBackToFocusWindow(const Message& hotKeyMessage) {
     return true;
 }
 
-bool NavigateBack(Window&) { return false; }
+bool ReturnToPreviousProgram(Window&) { return false; }
 
-void MessageBeep() {
+void WarningBeep() {
     if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().Beep();
 }
 
-FileIcon ShellFileIcon(const std::u16string& path, std::uint32_t flags) {
+FileIcon FileIconFor(const std::u16string& path, std::uint32_t flags) {
     bool folder = (flags & kFileIconFolder) != 0;
     if (!(flags & kFileIconUseAttributes)) folder = QueryPath(path) == PathKind::kFolder;
     return {&SmallFileIcons(), SmallFileIconIndex(path, folder)};

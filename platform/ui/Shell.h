@@ -13,7 +13,7 @@ namespace quillo::platform {
 
 class Dialog;
 class ImageList;
-class MenuBar;
+class SoftKeyBar;
 class Window;
 
 // Flags of InitDialog; the program's dialogs pass kShellDoneButton | kShellSizeFullScreen |
@@ -27,29 +27,29 @@ enum : std::uint32_t {
 
 // Sets the dialog up. Full-screen sizing lays its controls out again from the template for the
 // new size. False when the dialog is not running (or the test asked the shell to fail).
-bool InitDialog(Dialog& dialog, std::uint32_t flags);
+bool SetUpDialog(Dialog& dialog, std::uint32_t flags);
 
 // Gives the window the soft-key bar of the menu-bar resource, at the bottom of the screen. A
 // window has one bar: a second call replaces the first. Nothing when the resource (or the menu it
 // names) is missing, or the window is not a created top-level window.
-MenuBar* CreateMenuBar(Window& window, int menuBarId);
+SoftKeyBar* CreateSoftKeyBar(Window& window, int menuBarId);
 
 // The first top-level window with the class name and title, for example the task bar ("Tray",
 // "Tray"); nothing when there is none.
-Window* FindWindow(std::u16string_view className, std::u16string_view title);
+Window* FindTopLevelWindow(std::u16string_view className, std::u16string_view title);
 
 // Hands a Back key that the soft-key bar passed to a dialog (as a hot-key message) to the control
 // with the focus, so that it acts there as in an ordinary dialog: an edit deletes the character
 // before its caret, anywhere else the dialog is cancelled. False when the message is not the Back
 // key or no dialog is active.
-bool SendBackToFocusWindow(const Message& hotKeyMessage);
+bool PassBackKeyToFocus(const Message& hotKeyMessage);
 
 // Going back to the program that was in front before: this device runs one program, so there is
 // nowhere to go; the call does nothing and answers false.
-bool NavigateBack(Window& window);
+bool ReturnToPreviousProgram(Window& window);
 
 // The device's warning sound.
-void MessageBeep();
+void WarningBeep();
 
 // The small icons of files and folders, and which of them a path gets.
 enum : std::uint32_t {
@@ -60,6 +60,6 @@ struct FileIcon {
     const ImageList* imageList = nullptr;
     int index = -1;
 };
-FileIcon ShellFileIcon(const std::u16string& path, std::uint32_t flags = 0);
+FileIcon FileIconFor(const std::u16string& path, std::uint32_t flags = 0);
 
 }  // namespace quillo::platform

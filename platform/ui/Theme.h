@@ -1,4 +1,4 @@
-// The look of the window system in one place: colours and sizes. A Pocket PC's clarity at twice
+// The look of the window system in one place: colours and sizes. A pocket computer's clarity at twice
 // its size: black on white, selections and open menu items inverted, a dark bar at the top (the
 // task bar) and at the bottom (the soft keys), and a thick frame round the control with the focus.
 #pragma once

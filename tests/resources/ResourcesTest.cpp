@@ -15,7 +15,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MenuBar.h"
+#include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowSystem.h"
@@ -112,14 +112,14 @@ TEST(MenuBars, EveryDialogBarHasItsKeysAndMenu) {
     for (const auto& c : cases) {
         const MenuBarTemplate* t = Catalog().FindMenuBar(c.bar);
         ASSERT_NE(t, nullptr) << c.bar;
-        std::unique_ptr<MenuBar> bar = MenuBar::FromTemplate(*t, Catalog());
+        std::unique_ptr<SoftKeyBar> bar = SoftKeyBar::FromTemplate(*t, Catalog());
         ASSERT_NE(bar, nullptr) << c.bar;
-        EXPECT_EQ(bar->Key(MenuBar::kLeft).kind, SoftKeyKind::kCommand);
-        EXPECT_EQ(bar->Key(MenuBar::kLeft).text, c.left) << c.bar;
-        EXPECT_EQ(bar->Key(MenuBar::kLeft).command, c.leftCommand) << c.bar;
-        EXPECT_EQ(bar->Key(MenuBar::kRight).kind, SoftKeyKind::kDropDown);
-        EXPECT_EQ(bar->Key(MenuBar::kRight).text, u"Menu");
-        const Menu* popup = bar->GetMenu().SubMenu(bar->Key(MenuBar::kRight).popupIndex);
+        EXPECT_EQ(bar->Key(SoftKeyBar::kLeft).kind, SoftKeyKind::kCommand);
+        EXPECT_EQ(bar->Key(SoftKeyBar::kLeft).text, c.left) << c.bar;
+        EXPECT_EQ(bar->Key(SoftKeyBar::kLeft).command, c.leftCommand) << c.bar;
+        EXPECT_EQ(bar->Key(SoftKeyBar::kRight).kind, SoftKeyKind::kDropDown);
+        EXPECT_EQ(bar->Key(SoftKeyBar::kRight).text, u"Menu");
+        const Menu* popup = bar->GetMenu().SubMenu(bar->Key(SoftKeyBar::kRight).popupIndex);
         ASSERT_NE(popup, nullptr) << c.bar;
         if (c.bar == kReaderMenuBar) continue;  // menu 129 has its own tests
         ASSERT_EQ(popup->ItemCount(), static_cast<int>(c.menu.size())) << c.bar;
@@ -266,11 +266,11 @@ TEST_P(DialogLayout, FitsTheScreen) {
         explicit Probe(int templateId) : Dialog(templateId) {}
         std::optional<std::intptr_t> OnMessage(const Message& m) override {
             if (m.id == kMsgInitDialog) {
-                EXPECT_TRUE(InitDialog(*this, kShellSizeFullScreen));
-                EXPECT_NE(CreateMenuBar(*this, MenuBarOfDialog(TemplateId())), nullptr);
+                EXPECT_TRUE(SetUpDialog(*this, kShellSizeFullScreen));
+                EXPECT_NE(CreateSoftKeyBar(*this, MenuBarOfDialog(TemplateId())), nullptr);
                 for (const auto& control : Controls()) {
                     if (auto* list = dynamic_cast<ListBox*>(control.get())) {
-                        list->AddString(u"Sample entry");
+                        list->Add(u"Sample entry");
                         list->SetSelection(0);
                     } else if (auto* edit = dynamic_cast<Edit*>(control.get())) {
                         edit->SetText(edit->IsMultiLine() ? u"Several lines of text\r\nto read." : u"123");
@@ -281,29 +281,39 @@ TEST_P(DialogLayout, FitsTheScreen) {
         }
     } dialog(id);
     Rect work{};
-    std::vector<std::pair<const Control*, Rect>> placed;
+    // What each control was while the dialog ran (the controls go with the dialog).
+    struct Placed {
+        int id;
+        int templateIndex;
+        int spinnerOf;  // the id of the control this up-down steps, or the up-down of this control
+        Rect rect;
+    };
+    std::vector<Placed> placed;
     device.SetIdleHook([&] {
         work = system.WorkArea();
-        for (const auto& control : dialog.Controls()) placed.emplace_back(control.get(), control->ScreenRect());
+        for (const auto& control : dialog.Controls()) {
+            const Control* partner = control->Spinner();
+            placed.push_back({control->Id(), control->TemplateIndex(), partner ? partner->Id() : -2, control->ScreenRect()});
+        }
         WritePng(device.Screen(), "dialog-" + std::to_string(id) + ".png");
         dialog.EndDialog(kIdOk);
     });
     EXPECT_EQ(dialog.RunModal(), kIdOk);
     const DialogTemplate* t = Catalog().FindDialog(id);
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        const auto& [control, rect] = placed[i];
-        EXPECT_EQ(rect.Intersect(work), rect) << id << " control " << control->Id() << " leaves the screen";
+        const Placed& control = placed[i];
+        EXPECT_EQ(control.rect.Intersect(work), control.rect) << id << " control " << control.id << " leaves the screen";
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
-            const auto& [other, otherRect] = placed[j];
-            const bool partners = control->Spinner() == other || other->Spinner() == control;
+            const Placed& other = placed[j];
+            const bool partners = (control.spinnerOf == other.id && control.id != -1) || (other.spinnerOf == control.id && other.id != -1);
             if (partners) continue;
-            EXPECT_TRUE(rect.Intersect(otherRect).IsEmpty()) << id << ": " << control->Id() << " and " << other->Id();
+            EXPECT_TRUE(control.rect.Intersect(other.rect).IsEmpty()) << id << ": " << control.id << " and " << other.id;
         }
-        const ControlTemplate& ct = t->controls[static_cast<std::size_t>(control->TemplateIndex())];
+        const ControlTemplate& ct = t->controls[static_cast<std::size_t>(control.templateIndex)];
         const bool oneLine = ct.text.find(u'\n') == std::u16string_view::npos;
-        if (oneLine && (ct.kind == ControlKind::kCheckBox || (ct.kind == ControlKind::kLabel && rect.Height() < 20))) {
+        if (oneLine && (ct.kind == ControlKind::kCheckBox || (ct.kind == ControlKind::kLabel && control.rect.Height() < 20))) {
             const int needed = system.SystemFont().Measure(ct.text) + (ct.kind == ControlKind::kCheckBox ? 26 : 0);
-            EXPECT_LE(needed, rect.Width()) << id << ": \"" << ToUtf8(std::u16string(ct.text)) << "\" does not fit";
+            EXPECT_LE(needed, control.rect.Width()) << id << ": \"" << ToUtf8(std::u16string(ct.text)) << "\" does not fit";
         }
     }
 }

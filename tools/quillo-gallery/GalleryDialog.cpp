@@ -9,7 +9,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MenuBar.h"
+#include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Preview.h"
 #include "platform/ui/Shell.h"
@@ -55,24 +55,24 @@ std::optional<std::intptr_t> GalleryDialog::OnMessage(const Message& message) {
 }
 
 void GalleryDialog::Initialise() {
-    if (!InitDialog(*this, kShellSizeFullScreen) || !CreateMenuBar(*this, kGalleryDialog)) {
+    if (!SetUpDialog(*this, kShellSizeFullScreen) || !CreateSoftKeyBar(*this, kGalleryDialog)) {
         EndDialog(kIdCancel);
         return;
     }
-    if (auto* spin = ItemAs<UpDown>(kPagesSpin)) {
+    if (auto* spin = ControlAs<UpDown>(kPagesSpin)) {
         spin->SetRange(1, 999);
         spin->SetPosition(12);
     }
-    if (auto* list = ItemAs<ListBox>(kCodePageList)) {
-        for (const char16_t* name : {u"Auto", u"Win", u"DOS", u"KOI8R", u"ISO"}) list->AddString(name);
+    if (auto* list = ControlAs<ListBox>(kCodePageList)) {
+        for (const char16_t* name : {u"Auto", u"Win", u"DOS", u"KOI8R", u"ISO"}) list->Add(name);
         list->SetSelection(1);
     }
-    CheckItem(kHyphenateCheck, true);
-    SetItemText(kNotesEdit,
+    SetChecked(kHyphenateCheck, true);
+    SetCellText(kNotesEdit,
                 u"A read-only box wraps its words to its width.\r\nLines break at CR LF.\r\n"
                 u"Up and Down scroll it a line at a time; past either end they move the focus on.\r\n"
                 u"Последняя строка по-русски: чтение и прослушивание книг.");
-    if (auto* files = ItemAs<ListView>(kFilesList)) {
+    if (auto* files = ControlAs<ListView>(kFilesList)) {
         files->SetImageList(&SmallFileIcons());
         files->InsertColumn(0, u"111", 0);
         files->InsertColumn(1, u"333", 300);
@@ -82,20 +82,20 @@ void GalleryDialog::Initialise() {
         } rows[] = {{u"..", true}, {u"Books", true}, {u"Anna Karenina.txt", false}, {u"notes.fb2", false},
                     {u"War and Peace.txt", false}, {u"readme.htm", false}};
         for (const auto& row : rows) {
-            const int r = files->InsertItem(files->ItemCount(), u"1342f");
-            files->SetItemText(r, 1, row.name);
-            files->SetItemImage(r, 1, SmallFileIconIndex(row.name, row.folder));
+            const int r = files->InsertRow(files->RowCount(), u"1342f");
+            files->SetCellText(r, 1, row.name);
+            files->SetCellImage(r, 1, SmallFileIconIndex(row.name, row.folder));
         }
-        files->SetItemState(0, ListView::kStateSelected | ListView::kStateFocused,
+        files->SetRowState(0, ListView::kStateSelected | ListView::kStateFocused,
                             ListView::kStateSelected | ListView::kStateFocused);
     }
     Report(u"Ready");
-    FocusItem(kNameEdit);
+    FocusControl(kNameEdit);
 }
 
 void GalleryDialog::Report(std::u16string text) {
     lastEvent_ = std::move(text);
-    SetItemText(kStatusLabel, u"Last: " + lastEvent_);
+    SetCellText(kStatusLabel, u"Last: " + lastEvent_);
 }
 
 void GalleryDialog::OnCommand(int id, int code) {
@@ -118,11 +118,11 @@ void GalleryDialog::OnCommand(int id, int code) {
                 std::u16string typed;
                 std::optional<std::intptr_t> OnMessage(const Message& m) override {
                     if (m.id == kMsgInitDialog) {
-                        if (!CreateMenuBar(*this, kNestedDialog)) EndDialog(kIdCancel);
+                        if (!CreateSoftKeyBar(*this, kNestedDialog)) EndDialog(kIdCancel);
                         return std::nullopt;
                     }
                     if (m.id == kMsgCommand && (CommandId(m.wParam) == kIdOk || CommandId(m.wParam) == kIdCancel)) {
-                        typed = ItemText(kNestedEdit);
+                        typed = ControlText(kNestedEdit);
                         EndDialog(CommandId(m.wParam));
                         return 0;
                     }
@@ -140,7 +140,7 @@ void GalleryDialog::OnCommand(int id, int code) {
             return;
         case kCmdChecked:
             checkedItem_ = !checkedItem_;
-            if (MenuBar* bar = GetMenuBar()) bar->GetMenu().CheckItem(kCmdChecked, checkedItem_);
+            if (SoftKeyBar* bar = GetSoftKeyBar()) bar->GetMenu().CheckItem(kCmdChecked, checkedItem_);
             Report(checkedItem_ ? u"Checked" : u"Unchecked");
             return;
         case kCmdLeaf: Report(u"Leaf"); return;
@@ -149,16 +149,16 @@ void GalleryDialog::OnCommand(int id, int code) {
     // The controls' notifications.
     if (id == kStatusLabel) return;
     if (id == kCodePageList && code == kNotifySelectionChanged) {
-        Report(u"Code page " + ItemAs<ListBox>(kCodePageList)->SelectedText());
+        Report(u"Code page " + ControlAs<ListBox>(kCodePageList)->SelectedText());
     } else if (id == kHyphenateCheck && code == kNotifyClicked) {
-        Report(IsItemChecked(kHyphenateCheck) ? u"Hyphenate on" : u"Hyphenate off");
+        Report(IsChecked(kHyphenateCheck) ? u"Hyphenate on" : u"Hyphenate off");
     } else if (id == kPagesSpin && code == kNotifyScrolled) {
-        Report(u"Pages " + ItemText(kPagesEdit));
+        Report(u"Pages " + ControlText(kPagesEdit));
     } else if (id == kFilesList && code == kNotifyItemChanged) {
-        auto* files = ItemAs<ListView>(kFilesList);
-        Report(u"Row " + files->ItemText(files->Selection(), 1));
+        auto* files = ControlAs<ListView>(kFilesList);
+        Report(u"Row " + files->CellText(files->Selection(), 1));
     } else if (id == kNameEdit && code == kNotifyEditChanged) {
-        Report(u"Name " + ItemText(kNameEdit));
+        Report(u"Name " + ControlText(kNameEdit));
     }
 }
 

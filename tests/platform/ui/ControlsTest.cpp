@@ -7,7 +7,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/MenuBar.h"
+#include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UpDown.h"
@@ -49,7 +49,7 @@ protected:
     // Runs the dialog; `steps` run one per idle moment with the dialog at hand; it then ends.
     void Run(std::vector<std::function<void(TestDialog&)>> steps, bool withBar = false) {
         TestDialog dialog(70, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
-            if (m.id == kMsgInitDialog && withBar) CreateMenuBar(d, 70);
+            if (m.id == kMsgInitDialog && withBar) CreateSoftKeyBar(d, 70);
             const int code = NotifyCode(m.wParam);
             if (m.id == kMsgCommand && (code == kNotifySetFocus || code == kNotifyKillFocus)) {
                 focusNotices_.push_back({CommandId(m.wParam), code});
@@ -75,7 +75,7 @@ protected:
 
     template <class T>
     static T& Get(TestDialog& d, int id) {
-        T* control = d.ItemAs<T>(id);
+        T* control = d.ControlAs<T>(id);
         EXPECT_NE(control, nullptr) << id;
         return *control;
     }
@@ -89,14 +89,14 @@ protected:
 TEST_F(ControlsTest, AnEditTypesDeletesAndMovesItsCaret) {
     std::u16string text;
     int caret = -1;
-    Run({[&](TestDialog& d) { d.FocusItem(10); Type(u"abcd"); },
+    Run({[&](TestDialog& d) { d.FocusControl(10); Type(u"abcd"); },
          [&](TestDialog&) { Press(kKeyLeft); Press(kKeyLeft); Press(kKeyBackspace); },
          [&](TestDialog&) { Press(kKeyDelete); Press(kKeyHome); Type(u"X"); },
          [&](TestDialog& d) {
-             text = d.ItemText(10);
+             text = d.ControlText(10);
              caret = Get<Edit>(d, 10).Caret();
              Press(kKeyEnd);
-             d.SetItemText(10, u"quiet");
+             d.SetCellText(10, u"quiet");
          },
          [&](TestDialog& d) { EXPECT_EQ(Get<Edit>(d, 10).Caret(), 5); }});
     EXPECT_EQ(text, u"Xad");
@@ -108,14 +108,14 @@ TEST_F(ControlsTest, AnEditTypesDeletesAndMovesItsCaret) {
 
 TEST_F(ControlsTest, ADigitsOnlyEditRefusesOtherCharactersWithABeep) {
     std::u16string text;
-    Run({[&](TestDialog& d) { d.FocusItem(11); Type(u"1a2-"); }, [&](TestDialog& d) { text = d.ItemText(11); }});
+    Run({[&](TestDialog& d) { d.FocusControl(11); Type(u"1a2-"); }, [&](TestDialog& d) { text = d.ControlText(11); }});
     EXPECT_EQ(text, u"12");
     EXPECT_EQ(device_.BeepCount(), 2);
 }
 
 TEST_F(ControlsTest, AOneLineEditScrollsToKeepItsCaretInView) {
     int scrolled = 0, home = -1;
-    Run({[&](TestDialog& d) { d.FocusItem(10); Type(u"a rather long text that cannot fit into the box at all"); },
+    Run({[&](TestDialog& d) { d.FocusControl(10); Type(u"a rather long text that cannot fit into the box at all"); },
          [&](TestDialog& d) {
              Edit& edit = Get<Edit>(d, 10);
              scrolled = edit.ScrollX();
@@ -130,8 +130,8 @@ TEST_F(ControlsTest, AReadOnlyMultiLineEditWrapsAndScrollsThenLetsTheFocusGo) {
     int lines = 0, visible = 0, top = -1;
     bool kept = false, moved = false;
     Run({[&](TestDialog& d) {
-             d.SetItemText(16, u"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix words that make a line much too long for the box, even on a screen four hundred and eighty pixels wide");
-             d.FocusItem(16);
+             d.SetCellText(16, u"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix words that make a line much too long for the box, even on a screen four hundred and eighty pixels wide");
+             d.FocusControl(16);
              Edit& edit = Get<Edit>(d, 16);
              lines = edit.LineCount();
              visible = edit.VisibleLines();
@@ -140,10 +140,10 @@ TEST_F(ControlsTest, AReadOnlyMultiLineEditWrapsAndScrollsThenLetsTheFocusGo) {
          },
          [&](TestDialog& d) {
              top = Get<Edit>(d, 16).TopLine();
-             kept = d.Item(16)->HasFocus();
+             kept = d.ControlById(16)->HasFocus();
              for (int i = 0; i < 10; ++i) Press(kKeyDown);
          },
-         [&](TestDialog& d) { moved = !d.Item(16)->HasFocus(); }});
+         [&](TestDialog& d) { moved = !d.ControlById(16)->HasFocus(); }});
     EXPECT_GE(lines, 7);  // six breaks and one wrapped line
     EXPECT_LT(visible, lines);
     EXPECT_EQ(top, 1);
@@ -154,17 +154,17 @@ TEST_F(ControlsTest, AReadOnlyMultiLineEditWrapsAndScrollsThenLetsTheFocusGo) {
 TEST_F(ControlsTest, AListBoxSearchesByExactTextAndByPrefixIgnoringCapitals) {
     Run({[&](TestDialog& d) {
         ListBox& list = Get<ListBox>(d, 13);
-        for (const char16_t* s : {u"Next page", u"Find next", u"Find", u"Далее", u"дальше"}) list.AddString(s);
-        EXPECT_EQ(list.FindString(-1, u"find"), 1);
-        EXPECT_EQ(list.FindStringExact(-1, u"FIND"), 2);
-        EXPECT_EQ(list.FindString(-1, u"ДАЛ"), 3);
-        EXPECT_EQ(list.FindString(3, u"дал"), 4);
-        EXPECT_EQ(list.FindString(4, u"дал"), 3);  // goes round from the top
-        EXPECT_EQ(list.FindString(-1, u"Nothing"), -1);
-        EXPECT_EQ(list.SelectString(-1, u"Next"), 0);
-        EXPECT_EQ(list.SelectString(-1, u"Zzz"), -1);
+        for (const char16_t* s : {u"Next page", u"Find next", u"Find", u"Далее", u"дальше"}) list.Add(s);
+        EXPECT_EQ(list.FindPrefix(-1, u"find"), 1);
+        EXPECT_EQ(list.FindExact(-1, u"FIND"), 2);
+        EXPECT_EQ(list.FindPrefix(-1, u"ДАЛ"), 3);
+        EXPECT_EQ(list.FindPrefix(3, u"дал"), 4);
+        EXPECT_EQ(list.FindPrefix(4, u"дал"), 3);  // goes round from the top
+        EXPECT_EQ(list.FindPrefix(-1, u"Nothing"), -1);
+        EXPECT_EQ(list.SelectPrefix(-1, u"Next"), 0);
+        EXPECT_EQ(list.SelectPrefix(-1, u"Zzz"), -1);
         EXPECT_EQ(list.Selection(), 0);
-        EXPECT_TRUE(list.DeleteString(0));
+        EXPECT_TRUE(list.Remove(0));
         EXPECT_EQ(list.Selection(), -1);
         EXPECT_FALSE(list.SetSelection(9));
     }});
@@ -175,9 +175,9 @@ TEST_F(ControlsTest, AListBoxStepsByKeysAndItsSpinnerAndTellsTheDialog) {
     std::vector<int> selections;
     Run({[&](TestDialog& d) {
              ListBox& list = Get<ListBox>(d, 13);
-             for (const char16_t* s : {u"Auto", u"Win", u"DOS"}) list.AddString(s);
+             for (const char16_t* s : {u"Auto", u"Win", u"DOS"}) list.Add(s);
              list.SetSelection(0);
-             d.FocusItem(13);
+             d.FocusControl(13);
              Press(kKeyRight);
              Press(kKeyRight);
          },
@@ -214,16 +214,16 @@ TEST_F(ControlsTest, AnUpDownKeepsItsEditsNumberInRange) {
             UpDown& spin = Get<UpDown>(d, 12);
             spin.SetRange(c.lower, c.upper);
             spin.SetPosition(c.start);
-            if (c.typedFirst) d.SetItemText(11, u"7");
+            if (c.typedFirst) d.SetCellText(11, u"7");
             spin.Step(c.step);
-            results.push_back(d.ItemText(11));
+            results.push_back(d.ControlText(11));
         }
         for (const Case& c : reversed) {
             UpDown& spin = Get<UpDown>(d, 19);
             spin.SetRange(c.lower, c.upper);
             spin.SetPosition(c.start);
             spin.Step(c.step);
-            results.push_back(d.ItemText(18));
+            results.push_back(d.ControlText(18));
         }
     }});
     const std::vector<std::u16string> expected = {u"10", u"0", u"4", u"8", u"4", u"255", u"0", u"255"};
@@ -241,13 +241,13 @@ TEST_F(ControlsTest, AnUpDownIsSteppedByTapsOnItsHalvesAndGivesTheFocusToItsEdit
              Tap(r.left + r.Width() / 2, r.top + 2);
          },
          [&](TestDialog& d) {
-             afterUp = d.ItemText(11);
-             focused = d.Item(11)->HasFocus();
-             const Rect r = d.Item(12)->ScreenRect();
+             afterUp = d.ControlText(11);
+             focused = d.ControlById(11)->HasFocus();
+             const Rect r = d.ControlById(12)->ScreenRect();
              Tap(r.left + r.Width() / 2, r.bottom - 2);
              Tap(r.left + r.Width() / 2, r.bottom - 2);
          },
-         [&](TestDialog& d) { afterDown = d.ItemText(11); }});
+         [&](TestDialog& d) { afterDown = d.ControlText(11); }});
     EXPECT_EQ(afterUp, u"51");
     EXPECT_EQ(afterDown, u"49");
     EXPECT_TRUE(focused);
@@ -259,32 +259,32 @@ TEST_F(ControlsTest, LeftAndRightInAnEditWithASpinnerStepTheNumber) {
              UpDown& spin = Get<UpDown>(d, 12);
              spin.SetRange(0, 10);
              spin.SetPosition(5);
-             d.FocusItem(11);
+             d.FocusControl(11);
              Press(kKeyRight);
              Press(kKeyRight);
              Press(kKeyLeft);
          },
-         [&](TestDialog& d) { text = d.ItemText(11); }});
+         [&](TestDialog& d) { text = d.ControlText(11); }});
     EXPECT_EQ(text, u"6");
 }
 
 TEST_F(ControlsTest, ACheckBoxTogglesByActionAndTapAndTellsTheDialog) {
     std::vector<bool> states;
-    Run({[&](TestDialog& d) { d.FocusItem(15); Press(kKeyAction); },
+    Run({[&](TestDialog& d) { d.FocusControl(15); Press(kKeyAction); },
          [&](TestDialog& d) {
-             states.push_back(d.IsItemChecked(15));
-             const Rect r = d.Item(15)->ScreenRect();
+             states.push_back(d.IsChecked(15));
+             const Rect r = d.ControlById(15)->ScreenRect();
              Tap(r.left + 5, r.top + 5);
          },
          [&](TestDialog& d) {
-             states.push_back(d.IsItemChecked(15));
-             d.CheckItem(15, true);
-             states.push_back(d.IsItemChecked(15));
+             states.push_back(d.IsChecked(15));
+             d.SetChecked(15, true);
+             states.push_back(d.IsChecked(15));
              // A disabled box takes no tap.
-             const Rect r = d.Item(20)->ScreenRect();
+             const Rect r = d.ControlById(20)->ScreenRect();
              Tap(r.left + 5, r.top + 5);
          },
-         [&](TestDialog& d) { states.push_back(d.IsItemChecked(20)); }});
+         [&](TestDialog& d) { states.push_back(d.IsChecked(20)); }});
     EXPECT_EQ(states, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(notices_, (std::vector<Notice>{{15, kNotifyClicked}, {15, kNotifyClicked}}));
 }
@@ -292,7 +292,7 @@ TEST_F(ControlsTest, ACheckBoxTogglesByActionAndTapAndTellsTheDialog) {
 TEST_F(ControlsTest, FocusMovesSkipDisabledControlsAndWrap) {
     std::vector<int> order;
     Run({[&](TestDialog& d) {
-        d.FocusItem(10);
+        d.FocusControl(10);
         for (int i = 0; i < 8; ++i) {
             order.push_back(system_->Focus()->Id());
             d.MoveFocus(true);
@@ -304,8 +304,8 @@ TEST_F(ControlsTest, FocusMovesSkipDisabledControlsAndWrap) {
 
 TEST_F(ControlsTest, AControlTellsItsDialogWhenItGetsAndLosesTheFocus) {
     Run({[&](TestDialog& d) {
-        d.FocusItem(17);
-        d.FocusItem(15);
+        d.FocusControl(17);
+        d.FocusControl(15);
     }});
     // The dialog's first control had the focus when the dialog opened.
     const std::vector<Notice> expected = {{10, kNotifySetFocus}, {10, kNotifyKillFocus}, {17, kNotifySetFocus},
@@ -317,9 +317,9 @@ void FillRows(ListView& view, int rows) {
     view.InsertColumn(0, u"111", 0);
     view.InsertColumn(1, u"333", 165);
     for (int i = 0; i < rows; ++i) {
-        const int r = view.InsertItem(i, u"1342f");
+        const int r = view.InsertRow(i, u"1342f");
         const std::string name = "row" + std::to_string(i);
-        view.SetItemText(r, 1, std::u16string(name.begin(), name.end()));
+        view.SetCellText(r, 1, std::u16string(name.begin(), name.end()));
     }
 }
 
@@ -328,20 +328,20 @@ TEST_F(ControlsTest, AListViewKeepsOneSelectedRowAndTellsUserChanges) {
     Run({[&](TestDialog& d) {
              ListView& view = Get<ListView>(d, 17);
              FillRows(view, 5);
-             view.SetItemState(1, ListView::kStateSelected | ListView::kStateFocused,
+             view.SetRowState(1, ListView::kStateSelected | ListView::kStateFocused,
                                ListView::kStateSelected | ListView::kStateFocused);
-             view.SetItemState(3, ListView::kStateSelected, ListView::kStateSelected);
+             view.SetRowState(3, ListView::kStateSelected, ListView::kStateSelected);
              EXPECT_EQ(view.Selection(), 3);
-             EXPECT_EQ(view.ItemState(1) & ListView::kStateSelected, 0u);
+             EXPECT_EQ(view.RowState(1) & ListView::kStateSelected, 0u);
              EXPECT_EQ(view.FocusedRow(), 1);
-             EXPECT_EQ(view.ItemText(2, 0), u"1342f");
-             EXPECT_EQ(view.ItemText(2, 1), u"row2");
-             EXPECT_TRUE(view.DeleteItem(3));
+             EXPECT_EQ(view.CellText(2, 0), u"1342f");
+             EXPECT_EQ(view.CellText(2, 1), u"row2");
+             EXPECT_TRUE(view.DeleteRow(3));
              afterDelete = view.Selection();
-             EXPECT_EQ(view.ItemText(3, 1), u"row4");
-             view.SetItemState(0, ListView::kStateSelected | ListView::kStateFocused,
+             EXPECT_EQ(view.CellText(3, 1), u"row4");
+             view.SetRowState(0, ListView::kStateSelected | ListView::kStateFocused,
                                ListView::kStateSelected | ListView::kStateFocused);
-             d.FocusItem(17);
+             d.FocusControl(17);
              Press(kKeyDown);
          },
          [&](TestDialog& d) {
@@ -363,9 +363,9 @@ TEST_F(ControlsTest, AListViewScrollsARowIntoView) {
         ListView& view = Get<ListView>(d, 17);
         FillRows(view, 30);
         visible = view.VisibleRows();
-        EXPECT_TRUE(view.EnsureVisible(25));
+        EXPECT_TRUE(view.ScrollIntoView(25));
         top = view.TopRow();
-        EXPECT_FALSE(view.EnsureVisible(30));
+        EXPECT_FALSE(view.ScrollIntoView(30));
     }});
     EXPECT_GT(top, 0);
     EXPECT_LE(top, 25);
@@ -377,28 +377,28 @@ TEST_F(ControlsTest, FocusSelectionAndTicksShowOnTheScreen) {
     bool blackInDisabled = false;
     bool whiteText = false;
     Run({[&](TestDialog& d) {
-             d.FocusItem(10);
+             d.FocusControl(10);
              ListView& view = Get<ListView>(d, 17);
              FillRows(view, 3);
-             view.SetItemState(0, ListView::kStateSelected, ListView::kStateSelected);
-             d.CheckItem(15, true);
+             view.SetRowState(0, ListView::kStateSelected, ListView::kStateSelected);
+             d.SetChecked(15, true);
          },
          [&](TestDialog& d) {
-             const Rect edit = d.Item(10)->ScreenRect();
+             const Rect edit = d.ControlById(10)->ScreenRect();
              focusedBorder = Screen().Pixel(edit.left + 10, edit.top);
              focusedInner = Screen().Pixel(edit.left + 10, edit.top + 1);
-             const Rect other = d.Item(11)->ScreenRect();
+             const Rect other = d.ControlById(11)->ScreenRect();
              plainBorder = Screen().Pixel(other.left + 10, other.top);
-             const Rect row = d.Item(17)->ScreenRect();
+             const Rect row = d.ControlById(17)->ScreenRect();
              rowFill = Screen().Pixel(row.right - 12, row.top + 4);
              for (int x = row.left; x < row.right; ++x) {
                  for (int y = row.top + 2; y < row.top + 2 + Get<ListView>(d, 17).RowHeight(); ++y) {
                      whiteText = whiteText || Screen().Pixel(x, y) == kWhite;
                  }
              }
-             const Rect box = d.Item(15)->ScreenRect();
+             const Rect box = d.ControlById(15)->ScreenRect();
              tick = Screen().Pixel(box.left + 3 + 8, box.top + box.Height() / 2 + 2);
-             const Rect off = d.Item(20)->ScreenRect();
+             const Rect off = d.ControlById(20)->ScreenRect();
              for (int x = off.left + 28; x < off.right; ++x) {
                  for (int y = off.top; y < off.bottom; ++y) {
                      blackInDisabled = blackInDisabled || Screen().Pixel(x, y) == kBlack;
@@ -421,18 +421,18 @@ TEST_F(ControlsTest, TheBackKeyCancelsUnlessTheDialogAsksForIt) {
          [&](TestDialog& d) {
              cancelledPlain = cancelled_;
              cancelled_ = false;
-             d.GetMenuBar()->SetBackKeyOverride(true);
-             d.SetItemText(10, u"abc");
-             d.FocusItem(10);
+             d.GetSoftKeyBar()->SetBackKeyOverride(true);
+             d.SetCellText(10, u"abc");
+             d.FocusControl(10);
              Press(kKeyBack);
          },
          [&](TestDialog& d) {
              // The dialog got the key as a hot-key message; handing it to the edit deletes a letter.
              EXPECT_EQ(hotKeys_, std::vector<int>{kKeyBack});
-             SendBackToFocusWindow({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
-             text = d.ItemText(10);
-             d.FocusItem(15);
-             SendBackToFocusWindow({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
+             PassBackKeyToFocus({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
+             text = d.ControlText(10);
+             d.FocusControl(15);
+             PassBackKeyToFocus({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
          }},
         true);
     EXPECT_TRUE(cancelledPlain);

@@ -137,12 +137,12 @@ TEST_F(MessageBoxTest, TheScreenModelListsWindowsControlsAndTheOpenMenu) {
     std::string text;
     TestDialog dialog(90, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
         if (m.id == kMsgInitDialog) {
-            CreateMenuBar(d, 90);
-            auto* list = d.ItemAs<ListBox>(41);
-            list->AddString(u"Auto");
-            list->AddString(u"Win \"1251\"");
+            CreateSoftKeyBar(d, 90);
+            auto* list = d.ControlAs<ListBox>(41);
+            list->Add(u"Auto");
+            list->Add(u"Win \"1251\"");
             list->SetSelection(1);
-            d.CheckItem(40, true);
+            d.SetChecked(40, true);
             d.state = {{"pageStart", "1000"}};
         }
         return EndOnOkCancel(d, m);

@@ -174,9 +174,9 @@ TEST_F(WindowSystemTest, AMessageBoxTakesTheFocusFromTheFocusedControlAndReturns
             d.PostMessage(kMsgUser);
         }
         if (m.id == kMsgUser) {
-            d.FocusItem(11);
+            d.FocusControl(11);
             events.push_back("box gave " + std::to_string(ShowMessageBox(&d, u"Sure?", u"", kMessageBoxOkCancel)));
-            EXPECT_TRUE(d.Item(11)->HasFocus());
+            EXPECT_TRUE(d.ControlById(11)->HasFocus());
             d.EndDialog(kIdOk);
         }
         return std::nullopt;
@@ -194,9 +194,9 @@ TEST_F(WindowSystemTest, DialogControlsGetTheFocusByKeysAndTheDialogDefaults) {
         return EndOnOkCancel(d, m);
     });
     bool firstFocused = false, secondFocused = false, wrapped = false;
-    Steps({[&] { firstFocused = dialog.Item(10)->HasFocus(); Press(kKeyDown); },
-           [&] { secondFocused = dialog.Item(11)->HasFocus(); Press(kKeyDown); },
-           [&] { wrapped = dialog.Item(10)->HasFocus(); Press(kKeyAction); }});
+    Steps({[&] { firstFocused = dialog.ControlById(10)->HasFocus(); Press(kKeyDown); },
+           [&] { secondFocused = dialog.ControlById(11)->HasFocus(); Press(kKeyDown); },
+           [&] { wrapped = dialog.ControlById(10)->HasFocus(); Press(kKeyAction); }});
     EXPECT_EQ(dialog.RunModal(), kIdOk);
     EXPECT_TRUE(firstFocused);
     EXPECT_TRUE(secondFocused);
@@ -259,14 +259,14 @@ TEST_F(WindowSystemTest, AHotKeyGoesToItsWindowOnlyWhileRegistered) {
                Type(u"4");
            },
            [&] {
-               EXPECT_EQ(dialog.ItemText(10), u"");
+               EXPECT_EQ(dialog.ControlText(10), u"");
                EXPECT_TRUE(dialog.UnregisterHotKey(52));
                EXPECT_FALSE(dialog.UnregisterHotKey(52));
                device_.PushKey('4');
                Type(u"4");
            },
            [&] {
-               EXPECT_EQ(dialog.ItemText(10), u"4");
+               EXPECT_EQ(dialog.ControlText(10), u"4");
                Press(kKeyAction);
            }});
     EXPECT_EQ(dialog.RunModal(), kIdOk);

@@ -74,8 +74,8 @@ TEST_F(GalleryTest, TheControlsTellTheGalleryWhatTheUserDid) {
          [&] { note(); device_.PushKey(kKeyDown); device_.PushKey(kKeyAction); },
          [&] {
              note();
-             const Rect files = gallery_.Item(kFilesList)->ScreenRect();
-             device_.PushTap(files.left + 40, files.top + 2 + gallery_.ItemAs<ListView>(kFilesList)->RowHeight() * 4 + 5);
+             const Rect files = gallery_.ControlById(kFilesList)->ScreenRect();
+             device_.PushTap(files.left + 40, files.top + 2 + gallery_.ControlAs<ListView>(kFilesList)->RowHeight() * 4 + 5);
          },
          [&] { note(); }});
     const std::vector<std::u16string> expected = {u"Ready", u"Name War and Peace!", u"Pages 13", u"Code page Auto",
@@ -114,11 +114,11 @@ TEST_F(GalleryTest, LooksAsDesignedOnTheScreen) {
              Bitmap& screen = device_.Screen();
              taskBar = screen.Pixel(200, 3);
              softKeys = screen.Pixel(200, 620);
-             const Rect name = gallery_.Item(kNameEdit)->ScreenRect();
+             const Rect name = gallery_.ControlById(kNameEdit)->ScreenRect();
              focusFrame = screen.Pixel(name.left + 40, name.top + 1);
-             const Rect files = gallery_.Item(kFilesList)->ScreenRect();
+             const Rect files = gallery_.ControlById(kFilesList)->ScreenRect();
              selectedRow = screen.Pixel(files.right - 20, files.top + 5);
-             const Rect sample = gallery_.Item(kSwatch)->ScreenRect();
+             const Rect sample = gallery_.ControlById(kSwatch)->ScreenRect();
              swatch = screen.Pixel(sample.left + 3, sample.top + 3);
              before = markShown();
              system_->ChooseMenuPath({u"Wait"});
