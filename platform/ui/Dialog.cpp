@@ -7,7 +7,7 @@
 #include "platform/Keys.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ControlFactory.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UpDown.h"
@@ -159,7 +159,7 @@ int Dialog::RunModal(Window* owner, std::intptr_t parameter) {
     Control* first = FirstFocusable();
     const std::intptr_t init = Send(kMsgInitDialog, first ? first->Handle() : 0, parameter);
     if (!ended_ && IsCreated()) {
-        SetUpDialog(*this, kShellDoneButton | kShellSizeFullScreen | kShellSipDown);
+        InitDialog(*this, kShellDoneButton | kShellSizeFullScreen | kShellSipDown);
         Show(true);
         if (!IsInside(system->Focus(), this)) {
             Control* target = init != 0 ? FirstFocusable() : nullptr;
@@ -271,9 +271,9 @@ void Dialog::SetDoneButton(bool shown) {
     if (WindowSystem* system = WindowSystem::Current()) system->ActiveTitleChanged();
 }
 
-SoftKeyBar* Dialog::GetSoftKeyBar() const {
+MenuBar* Dialog::GetMenuBar() const {
     WindowSystem* system = WindowSystem::Current();
-    return system ? system->SoftKeyBarOf(*this) : nullptr;
+    return system ? system->MenuBarOf(*this) : nullptr;
 }
 
 Control* Dialog::FirstFocusable() const {

@@ -22,7 +22,7 @@
 
 namespace quillo::platform {
 
-class SoftKeyBar;
+class MenuBar;
 
 class Dialog : public Window {
 public:
@@ -79,7 +79,7 @@ public:
     bool HasDoneButton() const { return doneButton_; }
     void SetSizedToFullScreen(bool sized) { sizedFullScreen_ = sized; }
     void SetDoneButton(bool shown);
-    SoftKeyBar* GetSoftKeyBar() const;
+    MenuBar* GetMenuBar() const;
 
     // ---- Focus
     // Moves the focus to the next (or previous) control that can take it, wrapping round.

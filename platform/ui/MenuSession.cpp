@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Keys.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/WindowSystem.h"
 

@@ -14,7 +14,7 @@
 
 namespace quillo::platform {
 
-class SoftKeyBar;
+class MenuBar;
 class WindowSystem;
 
 // The window of one open pop-up.
@@ -59,7 +59,7 @@ public:
     int Result() const { return result_; }
     Window& Owner() const { return *owner_; }
     // The soft-key bar whose key opened the menu, shown pressed while it is open.
-    void SetSourceBar(SoftKeyBar* bar) { sourceBar_ = bar; }
+    void SetSourceBar(MenuBar* bar) { sourceBar_ = bar; }
     // True while a loop waits for this menu to close.
     bool IsTracked() const { return tracked_; }
     void SetTracked(bool tracked) { tracked_ = tracked; }
@@ -94,7 +94,7 @@ private:
     Rect anchor_;
     bool alignLeft_;
     int rootPosition_;
-    SoftKeyBar* sourceBar_ = nullptr;
+    MenuBar* sourceBar_ = nullptr;
     std::vector<std::unique_ptr<MenuPopup>> levels_;
     bool open_ = false;
     bool tracked_ = false;

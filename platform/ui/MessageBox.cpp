@@ -4,7 +4,7 @@
 
 #include "platform/Keys.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/Theme.h"
@@ -166,10 +166,10 @@ int ShowMessageBox(Window* owner, std::u16string_view text, std::u16string_view 
     if (MenuSession* menu = system->OpenMenu()) menu->Cancel();
     MessageBoxWindow box(text, caption, flags);
     if (!system->CreateTopLevel(box, owner, box.Layout(system->WorkArea()))) return 0;
-    SoftKeyBar::SoftKey ok{SoftKeyKind::kCommand, u"OK", kIdOk, 0, true};
-    SoftKeyBar::SoftKey cancel;
+    MenuBar::SoftKey ok{SoftKeyKind::kCommand, u"OK", kIdOk, 0, true};
+    MenuBar::SoftKey cancel;
     if (box.HasCancel()) cancel = {SoftKeyKind::kCommand, u"Cancel", kIdCancel, 0, true};
-    system->AttachSoftKeyBar(box, std::make_unique<SoftKeyBar>(0, ok, cancel, Menu{}));
+    system->AttachMenuBar(box, std::make_unique<MenuBar>(0, ok, cancel, Menu{}));
     system->PushModal(box);
     system->SetFocus(&box);
     system->RunUntil([&box] { return box.HasEnded() || !box.IsCreated(); });

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskBar.h"
@@ -14,7 +14,7 @@ namespace quillo::platform {
 
 namespace {
 
-SoftKeyModel DescribeKey(const SoftKeyBar::SoftKey& key) {
+SoftKeyModel DescribeKey(const MenuBar::SoftKey& key) {
     SoftKeyModel model;
     model.text = key.text;
     model.kind = key.kind == SoftKeyKind::kCommand ? "command" : key.kind == SoftKeyKind::kDropDown ? "dropdown" : "none";
@@ -108,10 +108,10 @@ ScreenModel WindowSystem::Describe() const {
             w.kind = "window";
         }
         window->DescribeState(w.state);
-        if (SoftKeyBar* bar = SoftKeyBarOf(*window)) {
+        if (MenuBar* bar = MenuBarOf(*window)) {
             w.hasMenuBar = true;
-            w.left = DescribeKey(bar->Key(SoftKeyBar::kLeft));
-            w.right = DescribeKey(bar->Key(SoftKeyBar::kRight));
+            w.left = DescribeKey(bar->Key(MenuBar::kLeft));
+            w.right = DescribeKey(bar->Key(MenuBar::kRight));
             w.menuBarRect = bar->ScreenRect();
         }
         model.windows.push_back(std::move(w));

@@ -7,14 +7,14 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileIcons.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace quillo::platform {
 
-bool SetUpDialog(Dialog& dialog, std::uint32_t flags) {
+bool InitDialog(Dialog& dialog, std::uint32_t flags) {
     WindowSystem* system = WindowSystem::Current();
-    if (!system || !dialog.IsCreated() || system->ShellFails(ShellOperation::kSetUpDialog)) return false;
+    if (!system || !dialog.IsCreated() || system->ShellFails(ShellOperation::kInitDialog)) return false;
     if (flags & kShellSizeFullScreen) {
         dialog.SetSizedToFullScreen(true);
         dialog.Move(system->WorkArea(), true);
@@ -24,19 +24,19 @@ bool SetUpDialog(Dialog& dialog, std::uint32_t flags) {
     return true;
 }
 
-SoftKeyBar* CreateSoftKeyBar(Window& window, int menuBarId) {
+MenuBar* CreateMenuBar(Window& window, int menuBarId) {
     WindowSystem* system = WindowSystem::Current();
-    if (!system || system->ShellFails(ShellOperation::kCreateSoftKeyBar)) return nullptr;
+    if (!system || system->ShellFails(ShellOperation::kCreateMenuBar)) return nullptr;
     const MenuBarTemplate* barTemplate = system->Resources().FindMenuBar(menuBarId);
     if (!barTemplate) return nullptr;
-    std::unique_ptr<SoftKeyBar> bar = SoftKeyBar::FromTemplate(*barTemplate, system->Resources());
+    std::unique_ptr<MenuBar> bar = MenuBar::FromTemplate(*barTemplate, system->Resources());
     if (!bar) return nullptr;
-    return system->AttachSoftKeyBar(window, std::move(bar));
+    return system->AttachMenuBar(window, std::move(bar));
 }
 
-Window* FindTopLevelWindow(std::u16string_view className, std::u16string_view title) {
+Window* FindWindow(std::u16string_view className, std::u16string_view title) {
     WindowSystem* system = WindowSystem::Current();
-    return system ? system->FindTopLevelWindow(className, title) : nullptr;
+    return system ? system->FindWindow(className, title) : nullptr;
 }
 
 bool PassBackKeyToFocus(const Message& hotKeyMessage) {
@@ -54,7 +54,7 @@ bool PassBackKeyToFocus(const Message& hotKeyMessage) {
     return true;
 }
 
-bool ReturnToPreviousProgram(Window&) { return false; }
+bool NavigateBack(Window&) { return false; }
 
 void WarningBeep() {
     if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().Beep();

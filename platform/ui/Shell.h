@@ -13,7 +13,7 @@ namespace quillo::platform {
 
 class Dialog;
 class ImageList;
-class SoftKeyBar;
+class MenuBar;
 class Window;
 
 // Flags of InitDialog; the program's dialogs pass kShellDoneButton | kShellSizeFullScreen |
@@ -27,16 +27,16 @@ enum : std::uint32_t {
 
 // Sets the dialog up. Full-screen sizing lays its controls out again from the template for the
 // new size. False when the dialog is not running (or the test asked the shell to fail).
-bool SetUpDialog(Dialog& dialog, std::uint32_t flags);
+bool InitDialog(Dialog& dialog, std::uint32_t flags);
 
 // Gives the window the soft-key bar of the menu-bar resource, at the bottom of the screen. A
 // window has one bar: a second call replaces the first. Nothing when the resource (or the menu it
 // names) is missing, or the window is not a created top-level window.
-SoftKeyBar* CreateSoftKeyBar(Window& window, int menuBarId);
+MenuBar* CreateMenuBar(Window& window, int menuBarId);
 
 // The first top-level window with the class name and title, for example the task bar ("Tray",
 // "Tray"); nothing when there is none.
-Window* FindTopLevelWindow(std::u16string_view className, std::u16string_view title);
+Window* FindWindow(std::u16string_view className, std::u16string_view title);
 
 // Hands a Back key that the soft-key bar passed to a dialog (as a hot-key message) to the control
 // with the focus, so that it acts there as in an ordinary dialog: an edit deletes the character
@@ -46,7 +46,7 @@ bool PassBackKeyToFocus(const Message& hotKeyMessage);
 
 // Going back to the program that was in front before: this device runs one program, so there is
 // nowhere to go; the call does nothing and answers false.
-bool ReturnToPreviousProgram(Window& window);
+bool NavigateBack(Window& window);
 
 // The device's warning sound.
 void WarningBeep();

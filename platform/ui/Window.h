@@ -28,7 +28,7 @@ class WindowSystem;
 enum class WindowKind : std::uint8_t {
     kDialog,
     kMessageBox,
-    kSoftKeyBar,
+    kMenuBar,
     kTaskBar,
     kMenuPopup,
     kControl,
@@ -57,7 +57,7 @@ public:
     bool IsCreated() const { return handle_ != 0; }
 
     virtual WindowKind Kind() const { return WindowKind::kOther; }
-    // The class name FindTopLevelWindow looks for: "Dialog" for dialogs, "Tray" for the task bar.
+    // The class name FindWindow looks for: "Dialog" for dialogs, "Tray" for the task bar.
     virtual std::u16string_view ClassName() const { return u"Window"; }
 
     // A control's parent is its dialog; a top-level window has none.

@@ -7,7 +7,7 @@
 #include "platform/Keys.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/Post.h"
 #include "platform/ui/TaskBar.h"
@@ -64,7 +64,7 @@ WindowSystem::~WindowSystem() {
     if (menu_) menu_->Drop();
     menu_.reset();
     while (!menuBars_.empty()) {
-        std::unique_ptr<SoftKeyBar> bar = std::move(menuBars_.back());
+        std::unique_ptr<MenuBar> bar = std::move(menuBars_.back());
         menuBars_.pop_back();
         Destroy(*bar, false);
     }
@@ -171,7 +171,7 @@ void WindowSystem::Destroy(Window& window, bool notify) {
     // The soft-key bars that belong to the window go with it.
     for (std::size_t i = 0; i < menuBars_.size();) {
         if (menuBars_[i]->Owner() == &window) {
-            std::unique_ptr<SoftKeyBar> bar = std::move(menuBars_[i]);
+            std::unique_ptr<MenuBar> bar = std::move(menuBars_[i]);
             menuBars_.erase(menuBars_.begin() + static_cast<std::ptrdiff_t>(i));
             Destroy(*bar, notify);
         } else {
@@ -215,7 +215,7 @@ Window* WindowSystem::FromHandle(WindowHandle handle) const {
     return it == windows_.end() ? nullptr : it->second;
 }
 
-Window* WindowSystem::FindTopLevelWindow(std::u16string_view className, std::u16string_view title) const {
+Window* WindowSystem::FindWindow(std::u16string_view className, std::u16string_view title) const {
     for (Window* window : topLevels_) {
         if (window->ClassName() == className && window->Text() == title) return window;
     }
@@ -433,7 +433,7 @@ void WindowSystem::ReleaseClosedMenu() {
     if (menu_ && !menu_->IsOpen() && !menu_->IsTracked()) menu_.reset();
 }
 
-MenuSession* WindowSystem::BeginMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, SoftKeyBar* source) {
+MenuSession* WindowSystem::BeginMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, MenuBar* source) {
     ReleaseClosedMenu();
     if (menu_) return nullptr;
     int position = 0;
@@ -450,7 +450,7 @@ MenuSession* WindowSystem::BeginMenu(Menu& menu, Window& owner, const Rect& anch
     return menu_.get();
 }
 
-int WindowSystem::TrackMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, SoftKeyBar* source) {
+int WindowSystem::TrackMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, MenuBar* source) {
     MenuSession* session = BeginMenu(menu, owner, anchor, alignLeft, source);
     if (!session) return 0;
     session->SetTracked(true);
@@ -463,7 +463,7 @@ int WindowSystem::TrackMenu(Menu& menu, Window& owner, const Rect& anchor, bool 
 bool WindowSystem::ChooseMenuPath(const std::vector<std::u16string>& path) {
     if (!OpenMenu()) {
         Window* active = ActiveWindow();
-        SoftKeyBar* bar = active ? SoftKeyBarOf(*active) : nullptr;
+        MenuBar* bar = active ? MenuBarOf(*active) : nullptr;
         if (!bar || !bar->OpenDropDown()) return false;
     }
     MenuSession* menu = OpenMenu();
@@ -480,12 +480,12 @@ void WindowSystem::DropMenu() {
 
 // ---- Soft-key bars and shell
 
-SoftKeyBar* WindowSystem::AttachSoftKeyBar(Window& owner, std::unique_ptr<SoftKeyBar> bar) {
+MenuBar* WindowSystem::AttachMenuBar(Window& owner, std::unique_ptr<MenuBar> bar) {
     if (!bar || !owner.IsCreated() || !owner.IsTopLevel()) return nullptr;
     // A window has one bar: a new one replaces the old.
     for (std::size_t i = 0; i < menuBars_.size(); ++i) {
         if (menuBars_[i]->Owner() == &owner) {
-            std::unique_ptr<SoftKeyBar> old = std::move(menuBars_[i]);
+            std::unique_ptr<MenuBar> old = std::move(menuBars_[i]);
             menuBars_.erase(menuBars_.begin() + static_cast<std::ptrdiff_t>(i));
             Destroy(*old, true);
             break;
@@ -497,7 +497,7 @@ SoftKeyBar* WindowSystem::AttachSoftKeyBar(Window& owner, std::unique_ptr<SoftKe
     return menuBars_.back().get();
 }
 
-SoftKeyBar* WindowSystem::SoftKeyBarOf(const Window& owner) const {
+MenuBar* WindowSystem::MenuBarOf(const Window& owner) const {
     for (const auto& bar : menuBars_) {
         if (bar->Owner() == &owner) return bar.get();
     }
@@ -509,12 +509,12 @@ void WindowSystem::ActiveTitleChanged() {
 }
 
 void WindowSystem::SetShellFailure(ShellOperation operation, bool fail) {
-    if (operation == ShellOperation::kSetUpDialog) failInitDialog_ = fail;
-    if (operation == ShellOperation::kCreateSoftKeyBar) failCreateMenuBar_ = fail;
+    if (operation == ShellOperation::kInitDialog) failInitDialog_ = fail;
+    if (operation == ShellOperation::kCreateMenuBar) failCreateMenuBar_ = fail;
 }
 
 bool WindowSystem::ShellFails(ShellOperation operation) const {
-    return operation == ShellOperation::kSetUpDialog ? failInitDialog_ : failCreateMenuBar_;
+    return operation == ShellOperation::kInitDialog ? failInitDialog_ : failCreateMenuBar_;
 }
 
 // ---- Fonts
@@ -578,9 +578,9 @@ void WindowSystem::RouteKeyDown(int key) {
     }
     Window* active = ActiveWindow();
     if (!active) return;
-    SoftKeyBar* bar = SoftKeyBarOf(*active);
+    MenuBar* bar = MenuBarOf(*active);
     if (key == kKeySoftLeft || key == kKeySoftRight) {
-        if (bar) bar->Press(key == kKeySoftLeft ? SoftKeyBar::kLeft : SoftKeyBar::kRight);
+        if (bar) bar->Press(key == kKeySoftLeft ? MenuBar::kLeft : MenuBar::kRight);
         return;
     }
     if (key == kKeyBack && bar) {
@@ -660,7 +660,7 @@ void WindowSystem::RouteTap(int x, int y) {
         Send(*top, kMsgTap, 0, local(*top));
         return;
     }
-    if (top->Kind() == WindowKind::kSoftKeyBar) {
+    if (top->Kind() == WindowKind::kMenuBar) {
         if (top->Owner() == active) Send(*top, kMsgTap, 0, local(*top));
         return;
     }

@@ -35,13 +35,13 @@
 namespace quillo::platform {
 
 class Menu;
-class SoftKeyBar;
+class MenuBar;
 class MenuSession;
 class TaskBar;
 struct ScreenModel;
 
 // Shell services a test can make fail, to reach the program's failure paths.
-enum class ShellOperation : std::uint8_t { kSetUpDialog, kCreateSoftKeyBar };
+enum class ShellOperation : std::uint8_t { kInitDialog, kCreateMenuBar };
 
 class WindowSystem {
 public:
@@ -69,7 +69,7 @@ public:
     void DestroyWindow(Window& window);
     Window* FromHandle(WindowHandle handle) const;
     // The first top-level window with this class name and title.
-    Window* FindTopLevelWindow(std::u16string_view className, std::u16string_view title) const;
+    Window* FindWindow(std::u16string_view className, std::u16string_view title) const;
     // Top-level windows, bottom to top.
     const std::vector<Window*>& TopLevelWindows() const { return topLevels_; }
     // Puts a top-level window right above another one (a soft-key bar above its dialog).
@@ -123,10 +123,10 @@ public:
     // chosen command (also sent to the owner as kMsgCommand) or 0. The menu opens upwards from the
     // anchor's top edge, aligned to its right edge (or its left edge with alignLeft).
     // A soft-key bar that opened the menu is told when it closes.
-    int TrackMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft = false, SoftKeyBar* source = nullptr);
+    int TrackMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft = false, MenuBar* source = nullptr);
     // Opens the menu without waiting for it to close (the automation's way in); the session stays
     // open until a key, a tap or ChooseMenuPath closes it. Nothing when a menu is open already.
-    MenuSession* BeginMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, SoftKeyBar* source = nullptr);
+    MenuSession* BeginMenu(Menu& menu, Window& owner, const Rect& anchor, bool alignLeft, MenuBar* source = nullptr);
     // The open menu, or nothing.
     MenuSession* OpenMenu() const;
     // Chooses an item of the active window's soft-key menu by the texts of the path (pop-up texts
@@ -136,8 +136,8 @@ public:
     bool ChooseMenuPath(const std::vector<std::u16string>& path);
 
     // ---- Soft-key bars: owned by the window system, destroyed with the window they belong to.
-    SoftKeyBar* AttachSoftKeyBar(Window& owner, std::unique_ptr<SoftKeyBar> bar);
-    SoftKeyBar* SoftKeyBarOf(const Window& owner) const;
+    MenuBar* AttachMenuBar(Window& owner, std::unique_ptr<MenuBar> bar);
+    MenuBar* MenuBarOf(const Window& owner) const;
 
     // ---- Shell
     TaskBar& GetTaskBar() { return *taskBar_; }
@@ -227,7 +227,7 @@ private:
     std::vector<Timer> timers_;
     std::vector<HotKey> hotKeys_;
     std::unique_ptr<MenuSession> menu_;
-    std::vector<std::unique_ptr<SoftKeyBar>> menuBars_;
+    std::vector<std::unique_ptr<MenuBar>> menuBars_;
     std::unordered_map<WindowHandle, Window*> windows_;
     std::unique_ptr<TaskBar> taskBar_;
     bool failInitDialog_ = false;

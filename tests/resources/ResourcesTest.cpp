@@ -15,7 +15,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowSystem.h"
@@ -112,14 +112,14 @@ TEST(MenuBars, EveryDialogBarHasItsKeysAndMenu) {
     for (const auto& c : cases) {
         const MenuBarTemplate* t = Catalog().FindMenuBar(c.bar);
         ASSERT_NE(t, nullptr) << c.bar;
-        std::unique_ptr<SoftKeyBar> bar = SoftKeyBar::FromTemplate(*t, Catalog());
+        std::unique_ptr<MenuBar> bar = MenuBar::FromTemplate(*t, Catalog());
         ASSERT_NE(bar, nullptr) << c.bar;
-        EXPECT_EQ(bar->Key(SoftKeyBar::kLeft).kind, SoftKeyKind::kCommand);
-        EXPECT_EQ(bar->Key(SoftKeyBar::kLeft).text, c.left) << c.bar;
-        EXPECT_EQ(bar->Key(SoftKeyBar::kLeft).command, c.leftCommand) << c.bar;
-        EXPECT_EQ(bar->Key(SoftKeyBar::kRight).kind, SoftKeyKind::kDropDown);
-        EXPECT_EQ(bar->Key(SoftKeyBar::kRight).text, u"Menu");
-        const Menu* popup = bar->GetMenu().SubMenu(bar->Key(SoftKeyBar::kRight).popupIndex);
+        EXPECT_EQ(bar->Key(MenuBar::kLeft).kind, SoftKeyKind::kCommand);
+        EXPECT_EQ(bar->Key(MenuBar::kLeft).text, c.left) << c.bar;
+        EXPECT_EQ(bar->Key(MenuBar::kLeft).command, c.leftCommand) << c.bar;
+        EXPECT_EQ(bar->Key(MenuBar::kRight).kind, SoftKeyKind::kDropDown);
+        EXPECT_EQ(bar->Key(MenuBar::kRight).text, u"Menu");
+        const Menu* popup = bar->GetMenu().SubMenu(bar->Key(MenuBar::kRight).popupIndex);
         ASSERT_NE(popup, nullptr) << c.bar;
         if (c.bar == kReaderMenuBar) continue;  // menu 129 has its own tests
         ASSERT_EQ(popup->ItemCount(), static_cast<int>(c.menu.size())) << c.bar;
@@ -266,8 +266,8 @@ TEST_P(DialogLayout, FitsTheScreen) {
         explicit Probe(int templateId) : Dialog(templateId) {}
         std::optional<std::intptr_t> OnMessage(const Message& m) override {
             if (m.id == kMsgInitDialog) {
-                EXPECT_TRUE(SetUpDialog(*this, kShellSizeFullScreen));
-                EXPECT_NE(CreateSoftKeyBar(*this, MenuBarOfDialog(TemplateId())), nullptr);
+                EXPECT_TRUE(InitDialog(*this, kShellSizeFullScreen));
+                EXPECT_NE(CreateMenuBar(*this, MenuBarOfDialog(TemplateId())), nullptr);
                 for (const auto& control : Controls()) {
                     if (auto* list = dynamic_cast<ListBox*>(control.get())) {
                         list->Add(u"Sample entry");

@@ -9,7 +9,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Preview.h"
 #include "platform/ui/Shell.h"
@@ -55,7 +55,7 @@ std::optional<std::intptr_t> GalleryDialog::OnMessage(const Message& message) {
 }
 
 void GalleryDialog::Initialise() {
-    if (!SetUpDialog(*this, kShellSizeFullScreen) || !CreateSoftKeyBar(*this, kGalleryDialog)) {
+    if (!InitDialog(*this, kShellSizeFullScreen) || !CreateMenuBar(*this, kGalleryDialog)) {
         EndDialog(kIdCancel);
         return;
     }
@@ -118,7 +118,7 @@ void GalleryDialog::OnCommand(int id, int code) {
                 std::u16string typed;
                 std::optional<std::intptr_t> OnMessage(const Message& m) override {
                     if (m.id == kMsgInitDialog) {
-                        if (!CreateSoftKeyBar(*this, kNestedDialog)) EndDialog(kIdCancel);
+                        if (!CreateMenuBar(*this, kNestedDialog)) EndDialog(kIdCancel);
                         return std::nullopt;
                     }
                     if (m.id == kMsgCommand && (CommandId(m.wParam) == kIdOk || CommandId(m.wParam) == kIdCancel)) {
@@ -140,7 +140,7 @@ void GalleryDialog::OnCommand(int id, int code) {
             return;
         case kCmdChecked:
             checkedItem_ = !checkedItem_;
-            if (SoftKeyBar* bar = GetSoftKeyBar()) bar->GetMenu().CheckItem(kCmdChecked, checkedItem_);
+            if (MenuBar* bar = GetMenuBar()) bar->GetMenu().CheckItem(kCmdChecked, checkedItem_);
             Report(checkedItem_ ? u"Checked" : u"Unchecked");
             return;
         case kCmdLeaf: Report(u"Leaf"); return;

@@ -8,7 +8,7 @@
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowSystem.h"
@@ -27,8 +27,8 @@ public:
 protected:
     std::optional<std::intptr_t> OnMessage(const Message& message) override {
         if (message.id == kMsgInitDialog) {
-            SetUpDialog(*this, kShellSizeFullScreen);
-            CreateSoftKeyBar(*this, resources::MenuBarOfDialog(TemplateId()));
+            InitDialog(*this, kShellSizeFullScreen);
+            CreateMenuBar(*this, resources::MenuBarOfDialog(TemplateId()));
             for (const auto& control : Controls()) {
                 if (auto* list = dynamic_cast<ListBox*>(control.get())) {
                     list->Add(u"Default");
@@ -83,7 +83,7 @@ BENCHMARK(BM_PostAndDeliver1000)->Unit(benchmark::kMicrosecond);
 void BM_OpenReaderMenu(benchmark::State& state) {
     RunInDialog(resources::kReaderDialog, [&](BenchDialog& dialog) {
         WindowSystem& system = *WindowSystem::Current();
-        SoftKeyBar* bar = dialog.GetSoftKeyBar();
+        MenuBar* bar = dialog.GetMenuBar();
         for (auto _ : state) {
             bar->OpenDropDown();
             system.UpdateScreen();

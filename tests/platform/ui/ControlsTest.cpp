@@ -7,7 +7,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UpDown.h"
@@ -49,7 +49,7 @@ protected:
     // Runs the dialog; `steps` run one per idle moment with the dialog at hand; it then ends.
     void Run(std::vector<std::function<void(TestDialog&)>> steps, bool withBar = false) {
         TestDialog dialog(70, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
-            if (m.id == kMsgInitDialog && withBar) CreateSoftKeyBar(d, 70);
+            if (m.id == kMsgInitDialog && withBar) CreateMenuBar(d, 70);
             const int code = NotifyCode(m.wParam);
             if (m.id == kMsgCommand && (code == kNotifySetFocus || code == kNotifyKillFocus)) {
                 focusNotices_.push_back({CommandId(m.wParam), code});
@@ -421,7 +421,7 @@ TEST_F(ControlsTest, TheBackKeyCancelsUnlessTheDialogAsksForIt) {
          [&](TestDialog& d) {
              cancelledPlain = cancelled_;
              cancelled_ = false;
-             d.GetSoftKeyBar()->SetBackKeyOverride(true);
+             d.GetMenuBar()->SetBackKeyOverride(true);
              d.SetCellText(10, u"abc");
              d.FocusControl(10);
              Press(kKeyBack);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/Menu.h"
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/Shell.h"
@@ -88,7 +88,7 @@ protected:
             if (also) also(d, m);
             switch (m.id) {
                 case kMsgInitDialog:
-                    bar_ = CreateSoftKeyBar(d, 50);
+                    bar_ = CreateMenuBar(d, 50);
                     EXPECT_NE(bar_, nullptr);
                     return std::nullopt;
                 case kMsgEnterMenuLoop: log_.push_back("enter"); return 0;
@@ -117,7 +117,7 @@ protected:
     }
 
     std::vector<std::string> log_;
-    SoftKeyBar* bar_ = nullptr;
+    MenuBar* bar_ = nullptr;
     TestDialog* dialog_ = nullptr;
 };
 
@@ -352,13 +352,13 @@ TEST_F(MenuTest, ABarMovedBelowTheScreenStillOpensItsMenuAboveTheScreenEdge) {
 }
 
 TEST_F(MenuTest, ABarWithAMissingMenuIsNotMade) {
-    SoftKeyBar* missing = reinterpret_cast<SoftKeyBar*>(1);
-    SoftKeyBar* none = reinterpret_cast<SoftKeyBar*>(1);
+    MenuBar* missing = reinterpret_cast<MenuBar*>(1);
+    MenuBar* none = reinterpret_cast<MenuBar*>(1);
     Steps({[&] { Press(kKeyBack); }});
     Run([&](TestDialog& d, const Message& m) {
         if (m.id != kMsgInitDialog) return;
-        missing = CreateSoftKeyBar(d, 51);
-        none = CreateSoftKeyBar(d, 9999);
+        missing = CreateMenuBar(d, 51);
+        none = CreateMenuBar(d, 9999);
     });
     EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(none, nullptr);

@@ -137,7 +137,7 @@ TEST_F(MessageBoxTest, TheScreenModelListsWindowsControlsAndTheOpenMenu) {
     std::string text;
     TestDialog dialog(90, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
         if (m.id == kMsgInitDialog) {
-            CreateSoftKeyBar(d, 90);
+            CreateMenuBar(d, 90);
             auto* list = d.ControlAs<ListBox>(41);
             list->Add(u"Auto");
             list->Add(u"Win \"1251\"");

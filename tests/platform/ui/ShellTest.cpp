@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/TaskBar.h"
 #include "platform/ui/Theme.h"
@@ -44,7 +44,7 @@ TEST_F(ShellTest, TheTaskBarIsFoundByClassAndTitleAndShowsTheActiveTitleAndClock
         return EndOnOkCancel(d, m);
     });
     Steps({[&] {
-               auto* bar = dynamic_cast<TaskBar*>(FindTopLevelWindow(u"Tray", u"Tray"));
+               auto* bar = dynamic_cast<TaskBar*>(FindWindow(u"Tray", u"Tray"));
                ASSERT_NE(bar, nullptr);
                title = bar->ShownTitle();
                clock = bar->ClockText();
@@ -57,23 +57,23 @@ TEST_F(ShellTest, TheTaskBarIsFoundByClassAndTitleAndShowsTheActiveTitleAndClock
     EXPECT_EQ(title, u"war.txt");
     EXPECT_EQ(clock, u"09:05");
     EXPECT_EQ(later, u"09:06");
-    EXPECT_EQ(FindTopLevelWindow(u"Tray", u"Other"), nullptr);
+    EXPECT_EQ(FindWindow(u"Tray", u"Other"), nullptr);
 }
 
 TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
     Color top = 0, hiddenTop = 0;
     TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
-        if (m.id == kMsgInitDialog) CreateSoftKeyBar(d, 80);
+        if (m.id == kMsgInitDialog) CreateMenuBar(d, 80);
         return EndOnOkCancel(d, m);
     });
     Window* tray = nullptr;
     Steps({[&] {
                top = Screen().Pixel(5, 5);
-               tray = FindTopLevelWindow(u"Tray", u"Tray");
+               tray = FindWindow(u"Tray", u"Tray");
                tray->Show(false);
                // What full-screen mode does: the window over the whole screen, the bar below it.
                dialog.Move(system_->ScreenBounds(), true);
-               dialog.GetSoftKeyBar()->Move({0, 640, 480, 666}, true);
+               dialog.GetMenuBar()->Move({0, 640, 480, 666}, true);
            },
            [&] {
                hiddenTop = Screen().Pixel(5, 5);
@@ -93,7 +93,7 @@ TEST_F(ShellTest, SizedToTheFullScreenADialogLaysItsControlsOutFromTheTemplate) 
         if (m.id == kMsgInitDialog) {
             nominal = d.ScreenRect();
             base = d.BaseUnits();
-            EXPECT_TRUE(SetUpDialog(d, kShellSizeFullScreen));
+            EXPECT_TRUE(InitDialog(d, kShellSizeFullScreen));
             full = d.ScreenRect();
             label = d.ControlById(30)->RectInParent();
             list = d.ControlById(31)->RectInParent();
@@ -129,13 +129,13 @@ TEST_F(ShellTest, TheDoneButtonSendsOkToTheDialog) {
 
 TEST_F(ShellTest, TheShellCanBeMadeToFail) {
     bool init = true;
-    SoftKeyBar* bar = reinterpret_cast<SoftKeyBar*>(1);
-    system_->SetShellFailure(ShellOperation::kSetUpDialog, true);
-    system_->SetShellFailure(ShellOperation::kCreateSoftKeyBar, true);
+    MenuBar* bar = reinterpret_cast<MenuBar*>(1);
+    system_->SetShellFailure(ShellOperation::kInitDialog, true);
+    system_->SetShellFailure(ShellOperation::kCreateMenuBar, true);
     TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
         if (m.id == kMsgInitDialog) {
-            init = SetUpDialog(d, kShellSizeFullScreen);
-            bar = CreateSoftKeyBar(d, 80);
+            init = InitDialog(d, kShellSizeFullScreen);
+            bar = CreateMenuBar(d, 80);
             d.EndDialog(kIdCancel);
         }
         return std::nullopt;
@@ -146,27 +146,27 @@ TEST_F(ShellTest, TheShellCanBeMadeToFail) {
 }
 
 TEST_F(ShellTest, TheSoftKeyBarBelongsToItsDialogAndGoesWithIt) {
-    SoftKeyBar* bar = nullptr;
+    MenuBar* bar = nullptr;
     TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
-        if (m.id == kMsgInitDialog) bar = CreateSoftKeyBar(d, 80);
+        if (m.id == kMsgInitDialog) bar = CreateMenuBar(d, 80);
         return EndOnOkCancel(d, m);
     });
     Rect rect;
     Steps({[&] {
         rect = bar->ScreenRect();
-        EXPECT_EQ(dialog.GetSoftKeyBar(), bar);
-        EXPECT_EQ(system_->SoftKeyBarOf(dialog), bar);
+        EXPECT_EQ(dialog.GetMenuBar(), bar);
+        EXPECT_EQ(system_->MenuBarOf(dialog), bar);
         Press(kKeySoftLeft);
     }});
     EXPECT_EQ(dialog.RunModal(), kIdOk);
     EXPECT_EQ(rect, (Rect{0, 614, 480, 640}));
-    EXPECT_EQ(system_->SoftKeyBarOf(dialog), nullptr);
+    EXPECT_EQ(system_->MenuBarOf(dialog), nullptr);
 }
 
 TEST_F(ShellTest, NavigatingBackHasNowhereToGo) {
     TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
         if (m.id == kMsgInitDialog) {
-            EXPECT_FALSE(ReturnToPreviousProgram(d));
+            EXPECT_FALSE(NavigateBack(d));
             d.EndDialog(kIdOk);
         }
         return std::nullopt;

@@ -1,4 +1,4 @@
-// SoftKeyBar: the soft-key bar at the bottom of the screen, 26 pixels high, one per window that asks
+// MenuBar: the soft-key bar at the bottom of the screen, 26 pixels high, one per window that asks
 // for it. Made from a menu-bar resource: each of the two keys is blank, a plain button that sends
 // its command to the window, or a drop-down that opens one of the bar's menu pop-ups upwards. F1
 // and F2 press the keys, and so does a tap on either half of the bar. The bar also owns the Back
@@ -14,7 +14,7 @@
 
 namespace quillo::platform {
 
-class SoftKeyBar final : public Window {
+class MenuBar final : public Window {
 public:
     static constexpr int kLeft = 0;
     static constexpr int kRight = 1;
@@ -27,13 +27,13 @@ public:
         bool enabled = true;
     };
 
-    SoftKeyBar(int resourceId, SoftKey left, SoftKey right, Menu menu);
+    MenuBar(int resourceId, SoftKey left, SoftKey right, Menu menu);
     // The bar of a resource, with its menu and its labels looked up in the catalog. Nothing when
     // the bar names a menu the catalog does not have.
-    static std::unique_ptr<SoftKeyBar> FromTemplate(const MenuBarTemplate& barTemplate, const ResourceCatalog& catalog);
+    static std::unique_ptr<MenuBar> FromTemplate(const MenuBarTemplate& barTemplate, const ResourceCatalog& catalog);
 
-    WindowKind Kind() const override { return WindowKind::kSoftKeyBar; }
-    std::u16string_view ClassName() const override { return u"SoftKeyBar"; }
+    WindowKind Kind() const override { return WindowKind::kMenuBar; }
+    std::u16string_view ClassName() const override { return u"MenuBar"; }
     Color BackgroundColor() const override;
 
     int ResourceId() const { return resourceId_; }

@@ -1,4 +1,4 @@
-#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/MenuBar.h"
 
 #include <utility>
 
@@ -8,12 +8,12 @@
 
 namespace quillo::platform {
 
-SoftKeyBar::SoftKeyBar(int resourceId, SoftKey left, SoftKey right, Menu menu)
+MenuBar::MenuBar(int resourceId, SoftKey left, SoftKey right, Menu menu)
     : resourceId_(resourceId), left_(std::move(left)), right_(std::move(right)), menu_(std::move(menu)) {
-    SetText(u"SoftKeyBar");
+    SetText(u"MenuBar");
 }
 
-std::unique_ptr<SoftKeyBar> SoftKeyBar::FromTemplate(const MenuBarTemplate& barTemplate, const ResourceCatalog& catalog) {
+std::unique_ptr<MenuBar> MenuBar::FromTemplate(const MenuBarTemplate& barTemplate, const ResourceCatalog& catalog) {
     Menu menu;
     if (barTemplate.menuId != 0) {
         const MenuTemplate* menuTemplate = catalog.FindMenu(barTemplate.menuId);
@@ -28,22 +28,22 @@ std::unique_ptr<SoftKeyBar> SoftKeyBar::FromTemplate(const MenuBarTemplate& barT
         k.popupIndex = t.popupIndex;
         return k;
     };
-    return std::make_unique<SoftKeyBar>(barTemplate.id, key(barTemplate.left), key(barTemplate.right), std::move(menu));
+    return std::make_unique<MenuBar>(barTemplate.id, key(barTemplate.left), key(barTemplate.right), std::move(menu));
 }
 
-Color SoftKeyBar::BackgroundColor() const { return theme::kBar; }
+Color MenuBar::BackgroundColor() const { return theme::kBar; }
 
-void SoftKeyBar::SetKey(int side, SoftKey key) {
+void MenuBar::SetKey(int side, SoftKey key) {
     (side == kLeft ? left_ : right_) = std::move(key);
     Invalidate(true);
 }
 
-void SoftKeyBar::EnableKey(int side, bool enabled) {
+void MenuBar::EnableKey(int side, bool enabled) {
     (side == kLeft ? left_ : right_).enabled = enabled;
     Invalidate(true);
 }
 
-void SoftKeyBar::Press(int side) {
+void MenuBar::Press(int side) {
     WindowSystem* system = WindowSystem::Current();
     const SoftKey& key = Key(side);
     if (!system || !Owner() || !key.enabled) return;
@@ -59,7 +59,7 @@ void SoftKeyBar::Press(int side) {
     system->TrackMenu(*popup, *Owner(), ScreenRect(), side == kLeft, this);
 }
 
-bool SoftKeyBar::OpenDropDown() {
+bool MenuBar::OpenDropDown() {
     WindowSystem* system = WindowSystem::Current();
     if (!system || !Owner() || system->OpenMenu()) return false;
     for (int side : {kRight, kLeft}) {
@@ -76,18 +76,18 @@ bool SoftKeyBar::OpenDropDown() {
     return false;
 }
 
-void SoftKeyBar::MenuClosed() {
+void MenuBar::MenuClosed() {
     pressed_ = -1;
     Invalidate(true);
 }
 
-Rect SoftKeyBar::HalfRect(int side) const {
+Rect MenuBar::HalfRect(int side) const {
     const Rect client = ClientRect();
     const int middle = client.Width() / 2;
     return side == kLeft ? Rect{0, 0, middle, client.bottom} : Rect{middle, 0, client.right, client.bottom};
 }
 
-std::optional<std::intptr_t> SoftKeyBar::OnMessage(const Message& message) {
+std::optional<std::intptr_t> MenuBar::OnMessage(const Message& message) {
     if (message.id == kMsgTap) {
         const int x = SignedLowWord(message.lParam);
         Press(x < ClientRect().Width() / 2 ? kLeft : kRight);
@@ -96,7 +96,7 @@ std::optional<std::intptr_t> SoftKeyBar::OnMessage(const Message& message) {
     return std::nullopt;
 }
 
-void SoftKeyBar::Paint(Canvas& canvas) {
+void MenuBar::Paint(Canvas& canvas) {
     WindowSystem* system = WindowSystem::Current();
     if (!system) return;
     const Font& font = system->BoldSystemFont();
