@@ -1,6 +1,7 @@
 #include "platform/ui/WindowSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <utility>
 
@@ -17,9 +18,10 @@ namespace quillo::platform {
 
 namespace {
 
-// The process's window system. Post reads it from other threads, so it is guarded.
+// The process's window system. Post reads it from other threads and must not see it go away
+// half-way, so Post holds the mutex; the UI thread's many lookups only read the pointer.
 std::mutex gCurrentMutex;
-WindowSystem* gCurrent = nullptr;
+std::atomic<WindowSystem*> gCurrent{nullptr};
 
 LogFont BoldStockFont() {
     LogFont font = StockSystemFont();
@@ -46,7 +48,8 @@ bool IsInside(const Window* window, const Window* ancestor) {
 
 bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     std::lock_guard lock(gCurrentMutex);
-    return gCurrent && gCurrent->Post(window, message, wParam, lParam);
+    WindowSystem* system = gCurrent.load();
+    return system && system->Post(window, message, wParam, lParam);
 }
 
 WindowSystem::WindowSystem(Device& device, const ResourceCatalog& resources)
@@ -79,13 +82,10 @@ WindowSystem::~WindowSystem() {
         window->children_.clear();
     }
     std::lock_guard lock(gCurrentMutex);
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent.load() == this) gCurrent.store(nullptr);
 }
 
-WindowSystem* WindowSystem::Current() {
-    std::lock_guard lock(gCurrentMutex);
-    return gCurrent;
-}
+WindowSystem* WindowSystem::Current() { return gCurrent.load(); }
 
 Rect WindowSystem::ScreenBounds() const {
     const DeviceProfile& profile = device_.Profile();
