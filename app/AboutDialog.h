@@ -1,0 +1,18 @@
+// The About dialog (resource 184): the program icon, "Quillo v 2.1" and a one-sentence description,
+// full-screen like every dialog, with the soft keys "Ok" and "Menu" (whose pop-up holds "Cancel").
+// Both close it.
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+namespace quillo {
+
+class AboutDialog final : public platform::Dialog {
+public:
+    AboutDialog();
+
+protected:
+    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+};
+
+}  // namespace quillo

@@ -1,0 +1,40 @@
+// The program's entry point logic: only one reader runs at a time, the device is opened, the
+// window system is made over it with the reader's resources, and the reader window runs as a
+// modal dialog until the user ends it. The dialog's result is the program's exit code: 1 after
+// "Exit", 2 after a cancel or a failed start-up, -1 when the window cannot be made at all. Before
+// that, 1 when the single-instance lock cannot be made and 0 when another reader already runs
+// (that process shows nothing). The command line is not used.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quillo::platform {
+class Device;
+}
+
+namespace quillo {
+
+class ReaderWindow;
+
+inline constexpr int kExitLockFailed = 1;
+inline constexpr int kExitAlreadyRunning = 0;
+
+struct ReaderProgram {
+    // Where the single-instance lock lives; empty for the user's runtime folder.
+    std::string lockFolder;
+    // Opens the device, after the lock is held, so that a second reader never opens a window.
+    // On failure it gives nothing and sets the exit code.
+    std::function<std::unique_ptr<platform::Device>(int& exitCode)> openDevice;
+    // Called with the window before it runs, for a driver such as quillo-script.
+    std::function<void(ReaderWindow&, platform::Device&)> prepare;
+};
+
+int RunReaderProgram(const ReaderProgram& program);
+
+// Runs a reader window on the window system that exists: constructs it, lets `prepare` see it,
+// and runs it modally. Gives the dialog's result.
+int RunReaderWindow(const std::function<void(ReaderWindow&)>& prepare = {});
+
+}  // namespace quillo

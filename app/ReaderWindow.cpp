@@ -1,0 +1,394 @@
+#include "app/ReaderWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/ClockTimer.h"
+#include "app/HotKeys.h"
+#include "app/RecentFiles.h"
+#include "platform/Keys.h"
+#include "layout/PageRenderer.h"
+#include "layout/StatusBar.h"
+#include "platform/system/PowerStatus.h"
+#include "platform/system/SystemPaths.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenModel.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowSystem.h"
+#include "resources/ResourceIds.h"
+#include "text/CodePage.h"
+#include "text/TextHelpers.h"
+
+namespace quillo {
+
+using platform::Message;
+
+namespace {
+
+PixelRect ToPixelRect(const platform::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// A text for the automation dump: quoted, with quotes, backslashes and control characters
+// escaped, so that one fact always stays on one line.
+std::string Quoted(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+// The message map, tested in this order; every other message gets the dialog's default handling.
+std::span<const ReaderWindow::MessageRow> ReaderWindow::MessageMap() {
+    static constexpr MessageRow kMap[] = {
+        {platform::kMsgDestroy, &ReaderWindow::OnDestroy},
+        {platform::kMsgSetFocus, &ReaderWindow::OnSetFocus},
+        {platform::kMsgKillFocus, &ReaderWindow::OnKillFocus},
+        {platform::kMsgPaint, &ReaderWindow::OnPaint},
+        {platform::kMsgEraseBackground, &ReaderWindow::OnEraseBackground},
+        {platform::kMsgInitDialog, &ReaderWindow::OnInitDialog},
+        {platform::kMsgCommand, &ReaderWindow::OnCommand},
+        {platform::kMsgTimer, &ReaderWindow::OnTimer},
+        {platform::kMsgInitMenuPopup, &ReaderWindow::OnInitMenuPopup},
+        {platform::kMsgEnterMenuLoop, &ReaderWindow::OnEnterMenuLoop},
+        {platform::kMsgExitMenuLoop, &ReaderWindow::OnExitMenuLoop},
+        {platform::kMsgHotKey, &ReaderWindow::OnHotKey},
+        {kSpeechNotification, &ReaderWindow::OnSpeechNotification},
+    };
+    return kMap;
+}
+
+ReaderWindow::ReaderWindow()
+    : Dialog(resources::kReaderDialog), statusBitmaps_(LoadStatusBitmaps()) {
+    // The next-page and previous-page commands stop speech through the command table, so the
+    // page operations are given no stop of their own.
+    hooks_.repaint = [this] { Repaint(); };
+    hooks_.setFindCursor = [this](std::int32_t offset) { findCursor_ = offset; };
+}
+
+ReaderWindow::~ReaderWindow() {
+    // The engine goes first: it may still hold the window's handle for its notifications.
+    speechEngine_.reset();
+    FreeStatusBitmaps(statusBitmaps_);
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnMessage(const Message& message) {
+    for (const MessageRow& row : MessageMap()) {
+        if (row.message == message.id) return (this->*row.handler)(message);
+    }
+    return std::nullopt;
+}
+
+platform::Device* ReaderWindow::GetDevice() const {
+    platform::WindowSystem* system = platform::WindowSystem::Current();
+    return system ? &system->GetDevice() : nullptr;
+}
+
+// ---- Start-up and exit
+
+std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
+    platform::WindowSystem* system = platform::WindowSystem::Current();
+    if (!system || !platform::InitDialog(*this, platform::kShellSizeFullScreen)) {
+        EndDialog(platform::kIdCancel);
+        return -1;
+    }
+    menuBar_ = platform::CreateMenuBar(*this, resources::kReaderMenuBar);
+    if (!menuBar_) {
+        EndDialog(platform::kIdCancel);
+        return -1;
+    }
+    platform::WaitCursor wait;
+
+    rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->ScreenBounds());
+
+    const StatusFont status = CreateStatusFont(system->GetDevice().Profile().dpi);
+    statusDescription_ = status.font.Description();
+    statusFontHeight_ = status.height;
+
+    const LoadedSettings loaded = LoadSettings(settings_, configFile_, platform::ConfigFilePath());
+    SetText(loaded.windowTitle);
+
+    fonts_ = RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);
+
+    RegisterHotKeys();
+
+    // The book open at the last exit comes back at its saved page. The title was set from it
+    // above, and the recent files stay as they were read.
+    if (!loaded.bookPath.empty() && FileExists(loaded.bookPath)) {
+        bookState_.book.bookPath = loaded.bookPath;
+        if (bookState_.book.file.Open(loaded.bookPath, u"rb")) {
+            if (settings_.codePage == kAuto) AutoDetectBookCodePage();
+            LoadBookState(bookState_, page_.pageStart);
+            AdvanceAndLayOut(Context());
+        } else {
+            ClearBookState(bookState_, page_.pageStart, page_.pageLength);
+        }
+    }
+
+    ArmClockTimer();
+    return 0;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnDestroy(const Message&) {
+    // A store that was never loaded (a failed start-up) has no path and writes nothing.
+    SaveSettings(settings_, configFile_, bookState_.book.bookPath);
+    SaveBookState(bookState_, page_.pageStart, [this](const NarrowString& text) { ShowMessage(text, false); });
+    return std::nullopt;
+}
+
+void ReaderWindow::ArmClockTimer() {
+    platform::Device* device = GetDevice();
+    if (!device) return;
+    KillTimer(kClockTimerId);
+    SetTimer(kClockTimerId, ClockTimerPeriod(device->Now()));
+}
+
+// ---- Focus, menus and hot keys
+
+std::optional<std::intptr_t> ReaderWindow::OnSetFocus(const Message&) {
+    RegisterHotKeys();
+    Invalidate(true);
+    Update();
+    return std::nullopt;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnKillFocus(const Message&) {
+    UnregisterHotKeys();
+    if (fullScreen_) ToggleFullScreen();
+    return std::nullopt;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnInitMenuPopup(const Message& message) {
+    if (!recentMenuStale_) return 0;
+    if (auto* popup = reinterpret_cast<platform::Menu*>(message.wParam)) {
+        RebuildRecentItems(*popup, resources::kFilePopupPosition, settings_.recentFiles);
+    }
+    recentMenuStale_ = false;
+    return 0;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnEnterMenuLoop(const Message&) {
+    // The keys work as usual inside the menu.
+    UnregisterHotKeys();
+    return 0;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnExitMenuLoop(const Message&) {
+    recentMenuStale_ = true;
+    RegisterHotKeys();
+    return 0;
+}
+
+void ReaderWindow::RegisterHotKeys() {
+    if (hotKeysRegistered_) return;
+    RegisterKeyMapHotKeys(*this, settings_.keyMap);
+    hotKeysRegistered_ = true;
+}
+
+void ReaderWindow::UnregisterHotKeys() {
+    if (!hotKeysRegistered_) return;
+    UnregisterKeyMapHotKeys(*this, settings_.keyMap);
+    hotKeysRegistered_ = false;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnHotKey(const Message& message) {
+    DispatchHotKey(platform::HotKeyVirtualKey(message.lParam));
+    return 0;
+}
+
+void ReaderWindow::DispatchHotKey(int virtualKey) {
+    // A dialog would take the focus and end full-screen mode anyway; leaving it first keeps the
+    // page laid out for the window the dialog returns to.
+    if (fullScreen_ && ActionOpensDialog(settings_.keyMap, virtualKey)) ToggleFullScreen();
+    if (virtualKey == platform::kKeyBack) {
+        platform::NavigateBack(*this);
+        return;
+    }
+    if (const KeyBinding* binding = BoundKey(settings_.keyMap, virtualKey)) {
+        const WideString action = binding->actionName;
+        RunAction(action);
+    }
+}
+
+void ReaderWindow::RunAction(const WideString& actionName) {
+    // An action runs the handler of its menu command; an unknown name, and "Lock", whose work
+    // belongs to the key settings, do nothing here.
+    const ActionInfo* action = FindAction(actionName);
+    if (action && action->command != 0) RunCommand(action->command);
+}
+
+// ---- Timer
+
+std::optional<std::intptr_t> ReaderWindow::OnTimer(const Message& message) {
+    if (static_cast<int>(message.wParam) != kClockTimerId) return 0;
+    statusOnlyRepaint_ = true;
+    Invalidate(false);
+    Update();
+    ArmClockTimer();
+    return 0;
+}
+
+// ---- Speech
+
+std::optional<std::intptr_t> ReaderWindow::OnSpeechNotification(const Message&) {
+    // Only a bound engine posts this message; the events it queued are taken so that none is left
+    // to pile up.
+    if (speechEngine_) FetchQueuedEvents(*speechEngine_);
+    return 0;
+}
+
+void ReaderWindow::AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine) {
+    speechEngine_ = std::move(engine);
+    if (speechEngine_ && IsCreated()) speechEngine_->SetNotifyWindow(Handle(), kSpeechNotification, 0);
+}
+
+void ReaderWindow::StopSpeech() {
+    if (!HasOpenBook(bookState_.book) || bookState_.book.Size() <= 0 || !speechEngine_) return;
+    stopRequested_ = true;
+    speechEngine_->StopSpeaking();
+}
+
+// ---- Painting
+
+std::optional<std::intptr_t> ReaderWindow::OnEraseBackground(const Message&) {
+    // Painting is double-buffered: the paint fills the whole window itself.
+    return 1;
+}
+
+PageGeometry ReaderWindow::Geometry() const {
+    const std::int32_t fontHeight = fonts_.textFont.IsValid() ? fonts_.textFont.CharHeight()
+                                                              : CharacterHeight(settings_.textFont.height);
+    return ComputePageGeometry({ToPixelRect(ClientRect()), settings_.orientation, settings_.showPane,
+                                statusBitmaps_.StripThickness(), fontHeight});
+}
+
+namespace {
+
+StatusInfo GatherStatusInfo(const Settings& settings, const BookState& state, const Page& page,
+                            platform::Device* device) {
+    StatusInfo info;
+    info.showBattery = settings.showBattery;
+    info.pagesMode = settings.pagesMode;
+    info.showTime = settings.showTime;
+    info.batteryPercent = device ? device->BatteryPercent() : platform::kBatteryUnknown;
+    info.pageIndex = PageIndex(state.book, page);
+    info.pageCount = PageCount(state.book);
+    info.pageStart = page.pageStart;
+    info.pageLength = page.pageLength;
+    info.bookSize = HasOpenBook(state.book) ? state.book.Size() : 0;
+    if (device) {
+        const platform::LocalTime now = device->Now();
+        info.hour = now.hour;
+        info.minute = now.minute;
+    }
+    return info;
+}
+
+}  // namespace
+
+WideString ReaderWindow::CurrentStatusText() const {
+    return StatusText(GatherStatusInfo(settings_, bookState_, page_, GetDevice()));
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnPaint(const Message&) {
+    platform::PaintSession session = BeginPaint();
+    StatusBarInput status{fonts_.statusFont, statusFontHeight_, statusBitmaps_};
+    status.orientation = settings_.orientation;
+    status.showPane = settings_.showPane;
+    status.showProgress = settings_.showProgress;
+    status.pageHasBookmark = HasOpenBook(bookState_.book) &&
+                             PageHasBookmark(bookState_.bookmarks, page_.pageStart, page_.pageLength);
+    status.readMark = bookState_.readMark;
+    status.info = GatherStatusInfo(settings_, bookState_, page_, GetDevice());
+    const PaintInput input{session.area,
+                           {page_, Geometry(), settings_.orientation, fonts_.textFont, fonts_.widths,
+                            settings_.textColor, settings_.backColor},
+                           status};
+    if (statusOnlyRepaint_) {
+        ++statusPaints_;
+    } else {
+        ++fullPaints_;
+    }
+    quillo::Paint(session.canvas, input, statusOnlyRepaint_);
+    return 0;
+}
+
+void ReaderWindow::Repaint() {
+    // A complete repaint replaces any status-only repaint still pending.
+    statusOnlyRepaint_ = false;
+    Invalidate(true);
+    Update();
+}
+
+// ---- Page
+
+PageContext ReaderWindow::Context() {
+    const PageGeometry geometry = Geometry();
+    LineFormat format{fonts_.widths, geometry.lineWidth,
+                      LayoutSettings{settings_.hyphenate, settings_.justify, settings_.smartText}};
+    return PageContext{bookState_.book, page_, format, geometry.linesPerPage, &hooks_};
+}
+
+void ReaderWindow::Relayout() { quillo::Relayout(Context()); }
+
+void ReaderWindow::ToggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    ApplyFullScreen(fullScreen_, *this, menuBar_, rects_);
+    // The page area changed size.
+    Relayout();
+}
+
+// ---- Messages to the user
+
+void ReaderWindow::ShowMessage(const NarrowString& text, bool errorIcon) {
+    platform::ShowMessageBox(IsCreated() ? this : nullptr, WorkingToWide(text), u"",
+                             platform::kMessageBoxOk | (errorIcon ? platform::kMessageBoxIconError : 0u));
+}
+
+// ---- Automation
+
+void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>>& state) const {
+    const Book& book = bookState_.book;
+    const bool open = HasOpenBook(book);
+    state.emplace_back("book", Quoted(platform::ToUtf8(book.bookPath)));
+    state.emplace_back("pageStart", std::to_string(page_.pageStart));
+    state.emplace_back("pageLength", std::to_string(page_.pageLength));
+    state.emplace_back("bookSize", std::to_string(open ? book.Size() : 0));
+    state.emplace_back("fullScreen", fullScreen_ ? "1" : "0");
+    state.emplace_back("orientation", std::to_string(settings_.orientation));
+    const PageGeometry geometry = Geometry();
+    const std::size_t shown =
+        std::min<std::size_t>(static_cast<std::size_t>(geometry.linesPerPage), page_.layout.lines.size());
+    state.emplace_back("lines", std::to_string(shown));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const LayoutLine& line = page_.layout.lines[i];
+        const std::int32_t first = line.offsets.empty() ? -1 : page_.pageStart + line.offsets.front();
+        const std::int32_t last = line.offsets.empty() ? -1 : page_.pageStart + line.offsets.back();
+        state.emplace_back("line", std::to_string(i) + " first=" + std::to_string(first) +
+                                       " last=" + std::to_string(last) + " text=" +
+                                       Quoted(platform::ToUtf8(WorkingToWide(line.text))));
+    }
+    const bool highlighted = page_.HasHighlight();
+    state.emplace_back("highlightStart", std::to_string(highlighted ? page_.pageStart + page_.highlightStart : -1));
+    state.emplace_back("highlightEnd", std::to_string(highlighted ? page_.pageStart + page_.highlightEnd : -1));
+    state.emplace_back("status", Quoted(platform::ToUtf8(CurrentStatusText())));
+}
+
+}  // namespace quillo

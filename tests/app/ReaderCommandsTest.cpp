@@ -1,0 +1,243 @@
+// The reader window's command table: which commands stop speech, which lay the page out again
+// whatever their outcome, what the commands do without a book, the About dialog, and the hot keys
+// that run commands by their action names.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/KeyMap.h"
+#include "app/RecentFiles.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/ReaderTestSupport.h"
+
+namespace quillo::testing {
+namespace {
+
+namespace r = resources;
+using platform::kKeyDown;
+using platform::kKeySoftLeft;
+using platform::kKeySoftRight;
+
+class ReaderCommands : public ReaderTest {
+protected:
+    void OpenSampleAtStart(const std::string& name = "russian-cp1251.txt") {
+        book_ = CopySample(name);
+        WriteConfig({"File=" + book_, "MRU=" + book_ + ";"});
+    }
+    // Sends the command at once and gives how many complete paints it caused.
+    int PaintsOf(int command) {
+        const int before = Window().FullPaints();
+        Window().Send(platform::kMsgCommand, platform::MakeCommandParam(command));
+        return Window().FullPaints() - before;
+    }
+    std::string book_;
+};
+
+TEST_F(ReaderCommands, EveryMenuItemHasItsRowAndTheFirstRecentEntryHasNone) {
+    std::set<int> rows;
+    for (const ReaderCommand& command : ReaderWindow::CommandTable()) EXPECT_TRUE(rows.insert(command.id).second);
+    const int menuCommands[] = {r::kCmdSpeak, r::kCmdPause, r::kCmdStop, r::kCmdNextPage, r::kCmdPrevPage, r::kCmdOpen,
+                   r::kCmdFindStart, r::kCmdFindNext, r::kCmdAddBookmark, r::kCmdAllBookmarks, r::kCmdMarkRead,
+                   r::kCmdMarkUnread, r::kCmdGoToPage, r::kCmdFullScreen, r::kCmdVoice, r::kCmdFont, r::kCmdColors,
+                   r::kCmdKeys, r::kCmdTextParams, r::kCmdStatusParams, r::kCmdConvert, r::kCmdAbout, r::kCmdExit,
+                   platform::kIdCancel};
+    for (int id : menuCommands) {
+        EXPECT_TRUE(rows.contains(id)) << id;
+    }
+    for (int id = r::kCmdRecentFirst + 1; id <= r::kCmdRecentLast; ++id) EXPECT_TRUE(rows.contains(id)) << id;
+    EXPECT_FALSE(rows.contains(r::kCmdRecentFirst));
+    EXPECT_FALSE(rows.contains(platform::kIdOk));
+}
+
+TEST_F(ReaderCommands, CommandsStopSpeechAsTheTableSays) {
+    OpenSampleAtStart();
+    struct Case {
+        int command;
+        bool stops;
+    };
+    // Every command of the menu but Exit, which ends the window (checked below).
+    const Case cases[] = {
+        {r::kCmdNextPage, true},      {r::kCmdPrevPage, true},     {r::kCmdOpen, true},
+        {r::kCmdRecentFirst + 1, true}, {r::kCmdSpeak, false},     {r::kCmdPause, false},
+        {r::kCmdFindStart, true},     {r::kCmdFindNext, true},     {r::kCmdAddBookmark, false},
+        {r::kCmdAllBookmarks, true},  {r::kCmdMarkRead, false},    {r::kCmdMarkUnread, false},
+        {r::kCmdGoToPage, true},      {r::kCmdFullScreen, false},  {r::kCmdFullScreen, false},
+        {r::kCmdVoice, true},         {r::kCmdFont, true},         {r::kCmdColors, true},
+        {r::kCmdKeys, true},          {r::kCmdTextParams, true},   {r::kCmdStatusParams, true},
+        {r::kCmdConvert, true},       {r::kCmdRecentFirst, false},
+    };
+    std::shared_ptr<CountingSpeechEngine::Counts> counts;
+    std::vector<Step> steps;
+    for (const Case& c : cases) {
+        steps.push_back([&, c] {
+            const int before = counts->stops;
+            Window().Send(platform::kMsgCommand, platform::MakeCommandParam(c.command));
+            EXPECT_EQ(counts->stops - before, c.stops ? 1 : 0) << "command " << c.command;
+        });
+    }
+    // About opens a dialog: the speech stops before it opens.
+    int stopsBeforeAbout = 0;
+    steps.push_back([&] { stopsBeforeAbout = counts->stops; });
+    steps.push_back(Command(r::kCmdAbout));
+    steps.push_back([&] {
+        EXPECT_EQ(counts->stops - stopsBeforeAbout, 1);
+        EXPECT_EQ(System().ActiveWindow()->Text(), u"About Quillo");
+    });
+    steps.push_back(Press(kKeySoftLeft));
+    steps.push_back([&] { stopsBeforeAbout = counts->stops; });
+    steps.push_back(Menu({u"Exit"}));
+    EXPECT_EQ(Run(steps, [&](ReaderWindow& window) { counts = AttachCountingEngine(window); }), platform::kIdOk);
+    EXPECT_EQ(counts->stops - stopsBeforeAbout, 1);
+}
+
+TEST_F(ReaderCommands, TheStopCommandStopsOnlyWithABookThatHasText) {
+    WriteBook("empty.txt", "");
+    struct Case {
+        std::string config;
+        int stops;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"File=" + HomeFile("empty.txt"), 0},
+        {"File=" + CopySample("english.txt"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        WriteConfig({c.config});
+        std::shared_ptr<CountingSpeechEngine::Counts> counts;
+        Run({[&] {
+                 Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdStop));
+                 EXPECT_EQ(counts->stops, c.stops);
+                 EXPECT_EQ(Window().StopRequested(), c.stops == 1);
+             }},
+            [&](ReaderWindow& window) { counts = AttachCountingEngine(window); });
+    }
+}
+
+TEST_F(ReaderCommands, DialogCommandsLayThePageOutAgainAndTheOthersDoNot) {
+    OpenSampleAtStart();
+    struct Case {
+        int command;
+        bool relayout;
+    };
+    const Case cases[] = {
+        {r::kCmdOpen, true},        {r::kCmdVoice, true},       {r::kCmdFont, true},
+        {r::kCmdColors, true},      {r::kCmdKeys, true},        {r::kCmdTextParams, true},
+        {r::kCmdStatusParams, true}, {r::kCmdConvert, true},    {r::kCmdAddBookmark, false},
+        {r::kCmdMarkRead, false},   {r::kCmdMarkUnread, false}, {r::kCmdSpeak, false},
+        {r::kCmdGoToPage, false},   {r::kCmdRecentFirst, false},
+    };
+    std::vector<Step> steps;
+    for (const Case& c : cases) {
+        steps.push_back([&, c] {
+            const std::int32_t start = Window().GetPage().pageStart;
+            EXPECT_EQ(PaintsOf(c.command), c.relayout ? 1 : 0) << "command " << c.command;
+            EXPECT_EQ(Window().GetPage().pageStart, start);
+        });
+    }
+    Run(steps);
+}
+
+TEST_F(ReaderCommands, AboutShowsItsDialogAndLaysThePageOutAgainWhenItCloses) {
+    OpenSampleAtStart();
+    int paints = 0;
+    Run({Menu({u"About"}),
+         [&] {
+             const std::string dump = Dump();
+             EXPECT_NE(dump.find("window kind=dialog id=184 title=\"About Quillo\" focus=1 softkeys=\"Ok\"|\"Menu\""),
+                       std::string::npos)
+                 << dump;
+             EXPECT_NE(dump.find("text=\"Quillo v 2.1\""), std::string::npos);
+             EXPECT_FALSE(Window().HotKeysRegistered());
+             paints = Window().FullPaints();
+         },
+         Press(kKeySoftRight),
+         [&] { EXPECT_NE(Dump().find("text=\"Cancel\""), std::string::npos); },
+         Press(platform::kKeyAction),
+         [&] {
+             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_GT(Window().FullPaints(), paints);
+             EXPECT_TRUE(Window().HotKeysRegistered());
+         }});
+}
+
+TEST_F(ReaderCommands, WithoutABookNextPageOnlyRepaintsAndPreviousPageAndGoToPageDoNothing) {
+    Run({[&] {
+        EXPECT_EQ(PaintsOf(r::kCmdNextPage), 1);
+        EXPECT_EQ(PaintsOf(r::kCmdPrevPage), 0);
+        EXPECT_EQ(PaintsOf(r::kCmdGoToPage), 0);
+        EXPECT_EQ(System().ActiveWindow(), &Window());
+    }});
+}
+
+TEST_F(ReaderCommands, NextAndPreviousPageTurnAndMoveTheFindCursor) {
+    OpenSampleAtStart();
+    std::int32_t second = 0;
+    Run({Press(kKeySoftLeft),
+         [&] {
+             second = Window().GetPage().pageStart;
+             EXPECT_GT(second, 0);
+             EXPECT_EQ(Window().FindCursor(), second);
+         },
+         Menu({u"Navigation", u"Next page"}),
+         [&] { EXPECT_GT(Window().GetPage().pageStart, second); },
+         Menu({u"Navigation", u"Prev page"}),
+         [&] {
+             EXPECT_EQ(Window().GetPage().pageStart, second);
+             EXPECT_EQ(Window().FindCursor(), second);
+         }});
+}
+
+TEST_F(ReaderCommands, BoundKeysRunTheirActionsAndWorkInTheMenuAsUsual) {
+    OpenSampleAtStart();
+    WriteConfig({"File=" + book_,
+                 "Buttons=None,None,None,None,None,None,None,None,None,None,Full-screen,Nonsense,Previous page,"
+                 "Next page,None,None,None,"});
+    Run({Press(kKeyDown),
+         [&] { EXPECT_GT(Window().GetPage().pageStart, 0); },
+         Press(platform::kKeyUp),
+         [&] { EXPECT_EQ(Window().GetPage().pageStart, 0); },
+         // In the menu the pad moves the selection instead.
+         Press(kKeySoftRight),
+         [&] { EXPECT_FALSE(Window().HotKeysRegistered()); },
+         Press(kKeyDown),
+         Press(kKeyDown),
+         [&] {
+             EXPECT_EQ(Window().GetPage().pageStart, 0);
+             EXPECT_NE(Dump().find("menu level=0"), std::string::npos);
+         },
+         Press(platform::kKeyBack),
+         [&] { EXPECT_TRUE(Window().HotKeysRegistered()); },
+         // '*' toggles full-screen mode each time; an action name no action has does nothing.
+         Press(platform::kKeyStar),
+         [&] { EXPECT_TRUE(Window().IsFullScreen()); },
+         Press(platform::kKeyHash),
+         [&] {
+             EXPECT_TRUE(Window().IsFullScreen());
+             EXPECT_EQ(Window().GetPage().pageStart, 0);
+         },
+         Press(platform::kKeyStar),
+         [&] { EXPECT_FALSE(Window().IsFullScreen()); }});
+}
+
+TEST_F(ReaderCommands, UnboundKeysAreNotTakenFromTheSystem) {
+    Run({[&] {
+        EXPECT_TRUE(Window().HotKeysRegistered());
+        for (const KeyBinding& binding : MakeDefaultKeyMap()) {
+            EXPECT_EQ(System().HotKeyHolder(0, binding.virtualKey), nullptr) << binding.virtualKey;
+        }
+    }});
+}
+
+TEST_F(ReaderCommands, ABoundKeyHeldElsewhereIsTakenOver) {
+    WriteConfig({"Buttons=Next page,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,"});
+    platform::Window other;
+    Run({[&] { EXPECT_EQ(System().HotKeyHolder(0, platform::kKey0), &Window()); }},
+        [&](ReaderWindow&) {
+            ASSERT_TRUE(System().CreateTopLevel(other, nullptr, {0, 0, 1, 1}));
+            ASSERT_TRUE(other.RegisterHotKey(1, 0, platform::kKey0));
+        });
+}
+
+}  // namespace
+}  // namespace quillo::testing

@@ -1,0 +1,187 @@
+// Starting and ending the reader: the exit codes, one instance at a time, a start without a
+// configuration, a failed start-up, and the reading position carried over an exit and a restart.
+#include <gtest/gtest.h>
+
+#include "app/ReaderApp.h"
+#include "platform/system/SingleInstance.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/ReaderTestSupport.h"
+#include "text/TextHelpers.h"
+
+namespace quillo::testing {
+namespace {
+
+using platform::kKeyBack;
+using platform::kKeySoftLeft;
+
+class ReaderStart : public ReaderTest {};
+
+TEST_F(ReaderStart, WithoutConfigurationUsesTheDefaultsShowsNoBookAndWritesTheFileAtExit) {
+    Settings seen;
+    const int result = Run({[&] {
+        seen = Window().GetSettings();
+        EXPECT_EQ(Window().Text(), u"Brevantis Quillo 2");
+        EXPECT_FALSE(HasOpenBook(Window().GetBookState().book));
+        EXPECT_TRUE(Window().GetPage().layout.lines.empty());
+        EXPECT_NE(Dump().find("state lines=0\n"), std::string::npos);
+        EXPECT_NE(Dump().find("softkeys=\"Next page\"|\"Menu\""), std::string::npos);
+    }});
+    EXPECT_EQ(result, platform::kIdCancel);
+    EXPECT_EQ(seen, Settings{});
+    const std::string written = ConfigText();
+    // Every key the reader owns, in key order; no "File" while no book was open.
+    EXPECT_EQ(written.find("File="), std::string::npos);
+    std::size_t at = 0;
+    for (const char* key : {"BackColor=16777215", "Buttons=", "CodePage=Win", "ColorPreset=Default", "ColorPresets=",
+                            "Find=", "Font=-13,0,0,0,0,DejaVu Sans", "MRU=", "Pitch=0", "Rate=0",
+                            "StatusParams=11111", "TextColor=0", "TextOrientation=0", "TextParams=1110",
+                            "UseTTS=0", "Voice=", "Volume=10"}) {
+        const std::size_t found = written.find(key, at);
+        ASSERT_NE(found, std::string::npos) << key;
+        at = found;
+    }
+}
+
+TEST_F(ReaderStart, ExitCodesFollowHowTheReaderWasEnded) {
+    struct Case {
+        const char* how;
+        std::function<std::vector<Step>()> steps;
+        int result;
+    };
+    const Case cases[] = {
+        {"Exit", [this] { return std::vector<Step>{Menu({u"Exit"})}; }, platform::kIdOk},
+        {"Back key", [this] { return std::vector<Step>{Press(kKeyBack)}; }, platform::kIdCancel},
+        {"close request", [] { return std::vector<Step>{}; }, platform::kIdCancel},
+        {"Exit action key",
+         [this] {
+             WriteConfig({"Buttons=None,None,None,None,None,None,None,None,None,Exit,None,None,None,None,None,None,None,"});
+             return std::vector<Step>{Press(platform::kKey0 + 9)};
+         },
+         platform::kIdOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        EXPECT_EQ(Run(c.steps()), c.result);
+    }
+}
+
+TEST_F(ReaderStart, TheTitleBarOkButtonDoesNothing) {
+    const int result = Run({[&] { Window().Send(platform::kMsgCommand, platform::MakeCommandParam(platform::kIdOk)); },
+                            [&] { EXPECT_FALSE(Window().HasEnded()); }, Menu({u"Exit"})});
+    EXPECT_EQ(result, platform::kIdOk);
+}
+
+TEST_F(ReaderStart, AFailedShellSetUpEndsWithCancelAndWritesNothing) {
+    for (const auto operation : {platform::ShellOperation::kInitDialog, platform::ShellOperation::kCreateMenuBar}) {
+        const std::string book = CopySample("english.txt");
+        WriteConfig({"File=" + book});
+        const std::string before = ConfigText();
+        platform::SetProgramPathOverride(HomePath("quillo"));
+        WindowSystem system(device_, resources::Catalog());
+        system.SetShellFailure(operation, true);
+        EXPECT_EQ(RunReaderWindow(), platform::kIdCancel);
+        EXPECT_EQ(ConfigText(), before);
+        EXPECT_FALSE(std::filesystem::exists(book + ".trc"));
+    }
+}
+
+TEST_F(ReaderStart, AWindowThatCannotBeMadeGivesMinusOne) {
+    WriteConfig({"BackColor=255"});
+    platform::SetProgramPathOverride(HomePath("quillo"));
+    // A window system without the reader's resources has no dialog 103.
+    WindowSystem system(device_);
+    EXPECT_EQ(RunReaderWindow(), -1);
+    EXPECT_EQ(ConfigText(), "BackColor=255\r\n");
+}
+
+TEST_F(ReaderStart, ASecondInstanceLeavesAtOnceWithZeroAndOpensNoDevice) {
+    platform::SingleInstanceLock first(platform::kInstanceName, home_.Root().string());
+    ASSERT_EQ(first.Status(), platform::InstanceStatus::kFirst);
+    bool opened = false;
+    ReaderProgram program;
+    program.lockFolder = home_.Root().string();
+    program.openDevice = [&](int&) -> std::unique_ptr<platform::Device> {
+        opened = true;
+        return nullptr;
+    };
+    EXPECT_EQ(RunReaderProgram(program), kExitAlreadyRunning);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(std::filesystem::exists(HomeFile("quillo.cfg")));
+}
+
+TEST_F(ReaderStart, ALockThatCannotBeMadeGivesOne) {
+    ReaderProgram program;
+    program.lockFolder = HomeFile("no/such/folder");
+    program.openDevice = [](int&) -> std::unique_ptr<platform::Device> { return nullptr; };
+    EXPECT_EQ(RunReaderProgram(program), kExitLockFailed);
+}
+
+TEST_F(ReaderStart, ADeviceThatCannotBeOpenedGivesItsExitCode) {
+    ReaderProgram program;
+    program.lockFolder = home_.Root().string();
+    program.openDevice = [](int& exitCode) -> std::unique_ptr<platform::Device> {
+        exitCode = 3;
+        return nullptr;
+    };
+    EXPECT_EQ(RunReaderProgram(program), 3);
+}
+
+TEST_F(ReaderStart, ThePositionSurvivesAnExitAndARestart) {
+    const std::string book = CopySample("english.txt");
+    WriteConfig({"File=" + book});
+    std::int32_t reached = 0;
+    EXPECT_EQ(Run({Press(kKeySoftLeft), Press(kKeySoftLeft), [&] { reached = Window().GetPage().pageStart; },
+                   Menu({u"Exit"})}),
+              platform::kIdOk);
+    ASSERT_GT(reached, 0);
+    EXPECT_NE(ReadBytes(book + ".trc").find("Page=" + std::to_string(reached)), std::string::npos);
+    EXPECT_NE(ConfigText().find("File=" + book), std::string::npos);
+
+    Run({[&] {
+        EXPECT_EQ(Window().GetPage().pageStart, reached);
+        EXPECT_EQ(Window().Text(), u"english.txt");
+        ASSERT_FALSE(Window().GetPage().layout.lines.empty());
+        EXPECT_EQ(Window().GetPage().layout.lines.front().offsets.front(), 0);
+    }});
+}
+
+TEST_F(ReaderStart, ABookNamedInTheConfigurationThatIsGoneIsNotOpenedAndItsEntryStays) {
+    WriteConfig({"File=" + HomeFile("gone.txt"), "MRU=" + HomeFile("gone.txt") + ";"});
+    Run({[&] {
+        EXPECT_FALSE(HasOpenBook(Window().GetBookState().book));
+        EXPECT_EQ(Window().Text(), u"Brevantis Quillo 2");
+        EXPECT_FALSE(System().ModalStack().back()->Kind() == platform::WindowKind::kMessageBox);
+    }});
+    EXPECT_NE(ConfigText().find("File=" + HomeFile("gone.txt")), std::string::npos);
+}
+
+TEST_F(ReaderStart, UnknownConfigurationEntriesSurviveARun) {
+    WriteConfig({"Zoom=3", "BackColor = 255 "});
+    Run({[&] { EXPECT_EQ(Window().GetSettings().backColor, 0x0000FFu); }});
+    EXPECT_NE(ConfigText().find("Zoom=3\r\n"), std::string::npos);
+    EXPECT_NE(ConfigText().find("BackColor=255\r\n"), std::string::npos);
+}
+
+TEST_F(ReaderStart, TheStartUpLaysOutTheSavedPageInTheConfiguredOrientationAndRegistersBoundKeys) {
+    const std::string book = CopySample("russian-cp1251.txt");
+    WriteBytes(book + ".trc", "Page=1000\r\n");
+    WriteConfig({"File=" + book, "TextOrientation=1",
+                 "Buttons=None,None,None,None,None,None,None,None,None,None,None,None,Previous page,Next page,None,None,None,"});
+    Run({[&] {
+        EXPECT_EQ(Window().GetPage().pageStart, 1000);
+        EXPECT_GT(Window().GetPage().pageLength, 0);
+        EXPECT_EQ(Window().TextFont().Escapement(), 900);
+        EXPECT_EQ(Window().StatusFontHandle().Escapement(), 900);
+        EXPECT_TRUE(Window().HotKeysRegistered());
+        EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyDown), &Window());
+        EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyUp), &Window());
+        EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyLeft), nullptr);
+        // The window fills the screen between the shell's two bars, its soft-key bar below it.
+        EXPECT_EQ(Window().ScreenRect(), System().WorkArea());
+        ASSERT_NE(Window().MenuBarWindow(), nullptr);
+        EXPECT_EQ(Window().MenuBarWindow()->ScreenRect(), System().SoftKeyBarRect());
+    }});
+}
+
+}  // namespace
+}  // namespace quillo::testing

@@ -1,0 +1,120 @@
+// quillo-script: the reader on the headless device, driven by a script. See Usage for the steps
+// and the dump format.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tools/quillo-script/Script.h"
+#include "tools/quillo-script/ScriptRunner.h"
+
+namespace {
+
+constexpr int kUsageExitCode = 64;
+
+void Usage(std::FILE* to) {
+    std::fputs(
+        "usage: quillo-script --home DIR [SCRIPT]\n"
+        "\n"
+        "Runs the Quillo reader on a headless 480x640 screen with DIR as its program folder:\n"
+        "DIR/quillo.cfg is its configuration (written back at exit) and DIR holds its\n"
+        "single-instance lock. The script comes from the file SCRIPT, or from standard input when\n"
+        "SCRIPT is missing or '-'. The whole script is checked before anything runs.\n"
+        "\n"
+        "Steps, one per line ('#' starts a comment line):\n"
+        "  press KEY        F1 (left soft key), F2 (right soft key), Up, Down, Left, Right, Action,\n"
+        "                   Back, 0 ... 9, Star, Hash\n"
+        "  tap X Y          a stylus tap at screen pixel X, Y\n"
+        "  type TEXT        types the text (UTF-8) into the control with the focus\n"
+        "  menu PATH        chooses an item of the active window's soft-key menu by its texts,\n"
+        "                   joined by '/': menu Navigation/Next page, menu Book/Go to page\n"
+        "  clock +MS        moves the virtual clock on by MS milliseconds; every timer due on the\n"
+        "                   way ticks\n"
+        "  time HH:MM:SS    sets the local time of day\n"
+        "  battery N        sets the battery charge to N percent (255: no battery)\n"
+        "  wait-speech      moves the clock on until speech is idle\n"
+        "  shot FILE.png    writes the screen as it is now to a PNG file\n"
+        "  dump             prints the screen model (below) on standard output\n"
+        "time and battery steps at the top of the script apply before the reader starts. Each step\n"
+        "runs when the reader waits for input, also inside its dialogs and message boxes. When the\n"
+        "script ends and the reader still runs, it is sent close requests (as the window's close\n"
+        "button would) until it ends, so its exit sequence runs.\n"
+        "\n"
+        "Dump format: one fact per line, \"keyword field=value ...\"; texts are quoted in \"\" with\n"
+        "\\\" \\\\ \\n \\r \\t escaped, in UTF-8. Lines of a window are indented by two spaces.\n"
+        "  taskbar visible=1 title=\"book.txt\" clock=\"12:05\"\n"
+        "  window kind=dialog id=103 title=\"book.txt\" focus=1 softkeys=\"Next page\"|\"Menu\"\n"
+        "                   the window stack, bottom to top: kind dialog or messagebox, the\n"
+        "                   dialog's resource id, its title, whether it has the focus, its soft keys\n"
+        "    control id=1094 kind=list text=\"...\" value=\"...\" checked=0 selection=0 enabled=1\n"
+        "            focus=1 items=17      (one line each) a dialog's controls\n"
+        "    state KEY=VALUE               what the window tells of itself; the reader window (103):\n"
+        "    state book=\"/path/of/book.txt\"  the open book, \"\" for none\n"
+        "    state pageStart=N             byte offset of the page in the book\n"
+        "    state pageLength=N            book bytes the page covers\n"
+        "    state bookSize=N              the book's size in bytes (0 with no book)\n"
+        "    state fullScreen=0|1\n"
+        "    state orientation=0..3        0, 90, 180, 270 degrees\n"
+        "    state lines=N                 the number of lines shown, then one line each:\n"
+        "    state line=I first=A last=B text=\"...\"\n"
+        "                                  line I (from 0), the book offsets of its first and last\n"
+        "                                  character (-1 -1 for an empty line), its text\n"
+        "    state highlightStart=A        book offsets of the find match, end exclusive; -1 none\n"
+        "    state highlightEnd=B\n"
+        "    state status=\" 87% 12/40 09:05 \"   the status bar's text\n"
+        "  menu level=0                    (one per open pop-up, from the soft key's) with its items:\n"
+        "    item kind=item id=32786 text=\"Next page\" enabled=1 checked=0 selected=1\n"
+        "  messagebox caption=\"\" text=\"...\" buttons=\"OK\" icon=error\n"
+        "  wait 1                          only while the wait cursor shows\n"
+        "Lines are only ever added to this format; existing lines keep their meaning.\n"
+        "\n"
+        "Exit code: the reader's (1 after Exit, 2 after a close or cancel, 0 when another reader\n"
+        "runs with DIR), 70 when a step failed (the rest of the script is not run), 64 for a\n"
+        "mistake in the command line or the script, 66 when DIR cannot be made.\n",
+        to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string home;
+    std::string scriptPath = "-";
+    bool haveScript = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Usage(stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
+            home = argv[++i];
+        } else if (!haveScript && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
+            scriptPath = argv[i];
+            haveScript = true;
+        } else {
+            Usage(stderr);
+            return kUsageExitCode;
+        }
+    }
+    if (home.empty()) {
+        std::fputs("quillo-script: --home DIR is required\n", stderr);
+        Usage(stderr);
+        return kUsageExitCode;
+    }
+    quillo::script::ParsedScript script;
+    if (scriptPath == "-") {
+        script = quillo::script::ParseScript(std::cin);
+    } else {
+        std::ifstream file(scriptPath);
+        if (!file) {
+            std::fprintf(stderr, "quillo-script: cannot read %s\n", scriptPath.c_str());
+            return kUsageExitCode;
+        }
+        script = quillo::script::ParseScript(file);
+    }
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "quillo-script: %s\n", script.error.c_str());
+        return kUsageExitCode;
+    }
+    return quillo::script::RunScript(home, script.steps, std::cout, std::cerr);
+}
