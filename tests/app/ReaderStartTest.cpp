@@ -88,8 +88,10 @@ TEST_F(ReaderStart, AFailedShellSetUpEndsWithCancelAndWritesNothing) {
 TEST_F(ReaderStart, AWindowThatCannotBeMadeGivesMinusOne) {
     WriteConfig({"BackColor=255"});
     platform::SetProgramPathOverride(HomePath("quillo"));
-    // A window system without the reader's resources has no dialog 103.
-    WindowSystem system(device_);
+    // A window system without the reader's resources has no dialog 103. (The catalog must outlive
+    // the window system, which keeps a reference to it.)
+    const platform::ResourceCatalog noResources;
+    WindowSystem system(device_, noResources);
     EXPECT_EQ(RunReaderWindow(), -1);
     EXPECT_EQ(ConfigText(), "BackColor=255\r\n");
 }
