@@ -239,6 +239,8 @@ TEST_F(OpenBook, AUtf8BookIsWarnedAboutAndShownAsCp1251) {
                            "Menu -> Convert!\" buttons=\"OK\" icon=none"),
               std::string::npos)
         << atStart;
+    // The start-up's busy mark does not cover the box while it waits for the user.
+    EXPECT_EQ(atStart.find("wait 1"), std::string::npos);
 }
 
 TEST_F(OpenBook, ABookWhoseCodePageCannotBeDecidedIsWarnedAbout) {
