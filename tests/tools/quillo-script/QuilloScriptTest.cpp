@@ -158,6 +158,13 @@ TEST_F(QuilloScript, MenuKeysAndExitGiveTheReadersResult) {
     EXPECT_EQ(state.find("Page=0"), std::string::npos) << state;
 }
 
+TEST_F(QuilloScript, ATapOnTheLeftSoftKeyTurnsThePage) {
+    const std::string book = CopySample("russian-cp1251.txt");
+    WriteConfig("File=" + book + "\r\n");
+    EXPECT_EQ(Run("tap 100 630\ndump\n"), platform::kIdCancel);
+    EXPECT_NE(out_.str().find("  state pageStart=1000\n"), std::string::npos) << out_.str();
+}
+
 TEST_F(QuilloScript, AStepThatFailsStopsTheScript) {
     EXPECT_EQ(Run("menu Book/Nowhere\ndump\n"), script::kStepFailedExitCode);
     EXPECT_EQ(err_.str(), "quillo-script: line 1: no menu item has this path\n");
