@@ -212,7 +212,7 @@ private:
     friend class MenuSession;
 
     Device& device_;
-    const ResourceCatalog& resources_;
+    ResourceCatalog resources_;  // a few spans over static tables: cheap to keep by value
 
     // The queue and the set of live handles are shared with Post on other threads.
     mutable std::mutex queueMutex_;
