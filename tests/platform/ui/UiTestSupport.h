@@ -94,7 +94,7 @@ protected:
     Bitmap& Screen() { return device_.Screen(); }
 
     HeadlessDevice device_;
-    const ResourceCatalog& resources_;
+    ResourceCatalog resources_;
     std::unique_ptr<WindowSystem> system_;
     std::vector<std::function<void()>> steps_;
     std::size_t next_ = 0;
