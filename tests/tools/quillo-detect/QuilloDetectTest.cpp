@@ -1,30 +1,20 @@
 // Runs the quillo-detect program as a user would and checks its output, messages and status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/testing/RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using quillo::testing::ProcessResult;
+using quillo::testing::RunProgram;
 
 class QuilloDetectTest : public ::testing::Test {
 protected:
@@ -43,22 +33,8 @@ protected:
     }
 
     // Runs the program in the test's folder, so that relative names refer to its files.
-    RunResult Run(const std::vector<std::string>& args) const {
-        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(QUILLO_DETECT_PROGRAM);
-        for (const auto& a : args) command += " " + Quote(a);
-        const fs::path errPath = dir_ / "stderr.txt";
-        command += " 2>" + Quote(errPath.string());
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream err(errPath, std::ios::binary);
-        result.err.assign(std::istreambuf_iterator<char>(err), {});
-        return result;
+    ProcessResult Run(const std::vector<std::string>& args) const {
+        return RunProgram(dir_, "", QUILLO_DETECT_PROGRAM, args);
     }
 
     fs::path dir_;
@@ -80,7 +56,7 @@ TEST_F(QuilloDetectTest, NamesTheCodePageOfRealRussianText) {
         args.push_back(Fixture(c.file));
         expected += std::string(c.name) + "\t" + Fixture(c.file) + "\n";
     }
-    const RunResult r = Run(args);
+    const ProcessResult r = Run(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
@@ -90,14 +66,14 @@ TEST_F(QuilloDetectTest, UndecidedEmptyAndPlainFiles) {
     const std::string unknown = Write("unknown.txt", "\xA8");
     const std::string empty = Write("empty.txt", "");
     const std::string ascii = Write("ascii.txt", "Hello, world.\n");
-    const RunResult r = Run({unknown, empty, ascii});
+    const ProcessResult r = Run({unknown, empty, ascii});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "UnknownCodePage\t" + unknown + "\nWin\t" + empty + "\nWin\t" + ascii + "\n");
 }
 
 TEST_F(QuilloDetectTest, OnlyTheFirst1000BytesCount) {
     const std::string late = Write("late.txt", std::string(1000, 'x') + "\xD0\x9F\xD1\x80\xD0\xB8");
-    const RunResult r = Run({late});
+    const ProcessResult r = Run({late});
     EXPECT_EQ(r.out, "Win\t" + late + "\n");
 }
 
@@ -107,7 +83,7 @@ TEST_F(QuilloDetectTest, UnreadableFilesAreReportedAndTheOthersStillDone) {
     const std::string folder = dir_.string();
     const std::string badName = (dir_ / "bad\xFFname.txt").string();
     std::ofstream(badName) << "text";
-    const RunResult r = Run({missing, good, folder, badName});
+    const ProcessResult r = Run({missing, good, folder, badName});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "KOI8R\t" + good + "\n");
     EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
@@ -118,13 +94,13 @@ TEST_F(QuilloDetectTest, UnreadableFilesAreReportedAndTheOthersStillDone) {
 }
 
 TEST_F(QuilloDetectTest, HelpUsageAndOptions) {
-    const RunResult help = Run({"--help"});
+    const ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("NAME<TAB>PATH"), std::string::npos);
     EXPECT_NE(help.out.find("UTF8"), std::string::npos);
     EXPECT_NE(help.out.find("standard error"), std::string::npos);
 
-    const RunResult none = Run({});
+    const ProcessResult none = Run({});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.out, "");
     EXPECT_NE(none.err.find("Usage"), std::string::npos);
@@ -133,7 +109,7 @@ TEST_F(QuilloDetectTest, HelpUsageAndOptions) {
 
     Write("-dashed.txt", "plain");
     EXPECT_EQ(Run({"-dashed.txt"}).status, 2);
-    const RunResult r = Run({"--", "-dashed.txt"});
+    const ProcessResult r = Run({"--", "-dashed.txt"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Win\t-dashed.txt\n");
 }

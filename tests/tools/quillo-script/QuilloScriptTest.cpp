@@ -9,7 +9,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/system/SingleInstance.h"
 #include "tests/app/TestFiles.h"
-#include "tests/tools/quillo-script/ScriptTestSupport.h"
+#include "tests/testing/RunProgram.h"
 #include "tools/quillo-script/Script.h"
 #include "tools/quillo-script/ScriptRunner.h"
 

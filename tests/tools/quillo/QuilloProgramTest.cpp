@@ -4,7 +4,7 @@
 
 #include "platform/system/SingleInstance.h"
 #include "tests/app/TestFiles.h"
-#include "tests/tools/quillo-script/ScriptTestSupport.h"
+#include "tests/testing/RunProgram.h"
 
 namespace quillo::testing {
 namespace {

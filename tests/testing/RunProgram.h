@@ -1,4 +1,5 @@
-// Running programs as a user would, from a shell: the exit status and both outputs.
+// Running programs as a user would, from a shell: the exit status and both outputs. Shared by the
+// tests of the command-line tools.
 #pragma once
 
 #include <sys/wait.h>
