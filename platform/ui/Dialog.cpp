@@ -1,12 +1,12 @@
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "platform/Keys.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/Shell.h"
@@ -213,33 +213,10 @@ void Dialog::SetCellText(int id, std::u16string_view text) {
 
 std::optional<int> Dialog::ControlNumber(int id) const {
     Control* control = ControlById(id);
-    if (!control) return std::nullopt;
-    const std::u16string& text = control->Text();
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    if (i >= text.size()) return std::nullopt;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') {
-            // Trailing spaces are allowed; anything else is not a number.
-            while (i < text.size() && text[i] == u' ') ++i;
-            if (i < text.size()) return std::nullopt;
-            break;
-        }
-        value = value * 10 + (text[i] - u'0');
-        if (value > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
-    return static_cast<int>(value);
+    return control ? ParseBoxNumber(control->Text()) : std::nullopt;
 }
 
-void Dialog::SetControlNumber(int id, int value) {
-    const std::string digits = std::to_string(value);
-    SetCellText(id, std::u16string(digits.begin(), digits.end()));
-}
+void Dialog::SetControlNumber(int id, int value) { SetCellText(id, BoxNumberText(value)); }
 
 bool Dialog::IsChecked(int id) const {
     auto* box = ControlAs<CheckBox>(id);

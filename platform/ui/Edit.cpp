@@ -1,6 +1,7 @@
 #include "platform/ui/Edit.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/Keys.h"
 #include "platform/ui/Label.h"
@@ -15,6 +16,33 @@ namespace {
 constexpr int kInset = 5;
 constexpr int kScrollBarWidth = 5;
 }  // namespace
+
+std::optional<int> ParseBoxNumber(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    if (i >= text.size()) return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') {
+            // Trailing spaces are allowed; anything else is not a number.
+            while (i < text.size() && text[i] == u' ') ++i;
+            if (i < text.size()) return std::nullopt;
+            break;
+        }
+        value = value * 10 + (text[i] - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::u16string BoxNumberText(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
 
 Rect Edit::Inner() const {
     const Rect client = ClientRect();

@@ -7,12 +7,20 @@
 // Only the user's typing tells the dialog (kNotifyEditChanged); SetText changes the text quietly.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Control.h"
 
 namespace quillo::platform {
+
+// The number a box's text holds: blanks, an optional sign, digits and blanks. Nothing when the
+// text is anything else, or the number does not fit an int.
+std::optional<int> ParseBoxNumber(std::u16string_view text);
+// The text a box shows for a number.
+std::u16string BoxNumberText(int value);
 
 class Edit final : public Control {
 public:

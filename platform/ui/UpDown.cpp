@@ -1,7 +1,6 @@
 #include "platform/ui/UpDown.h"
 
 #include <algorithm>
-#include <string>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
@@ -10,34 +9,6 @@
 #include "platform/ui/Theme.h"
 
 namespace quillo::platform {
-
-namespace {
-
-std::u16string Number(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-// The edit's number, when it holds one.
-std::optional<int> ParseNumber(const std::u16string& text) {
-    if (text.empty()) return std::nullopt;
-    std::size_t i = 0;
-    bool negative = false;
-    if (text[0] == u'-' || text[0] == u'+') {
-        negative = text[0] == u'-';
-        i = 1;
-    }
-    if (i >= text.size()) return std::nullopt;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
-        value = value * 10 + (text[i] - u'0');
-        if (value > 1LL << 31) return std::nullopt;
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
-}  // namespace
 
 void UpDown::SetBuddy(Control* buddy) {
     if (buddy_ && buddy_->Spinner() == this) buddy_->SetSpinner(nullptr);
@@ -53,7 +24,7 @@ void UpDown::SetRange(int lower, int upper) {
 
 void UpDown::SetPosition(int position) {
     position_ = std::clamp(position, std::min(lower_, upper_), std::max(lower_, upper_));
-    if (auto* edit = dynamic_cast<Edit*>(buddy_)) edit->SetText(Number(position_));
+    if (auto* edit = dynamic_cast<Edit*>(buddy_)) edit->SetText(BoxNumberText(position_));
     Invalidate(false);
 }
 
@@ -70,7 +41,7 @@ void UpDown::Step(int delta) {
     if (edit && !edit->IsEnabled()) return;
     // A number typed into the edit is where the step starts from.
     if (edit) {
-        if (std::optional<int> typed = ParseNumber(edit->Text())) position_ = *typed;
+        if (std::optional<int> typed = ParseBoxNumber(edit->Text())) position_ = *typed;
     }
     const int low = std::min(lower_, upper_);
     const int high = std::max(lower_, upper_);
@@ -82,7 +53,7 @@ void UpDown::Step(int delta) {
         next = Wraps() ? high : low;
     }
     position_ = static_cast<int>(next);
-    if (edit) edit->SetText(Number(position_));
+    if (edit) edit->SetText(BoxNumberText(position_));
     Invalidate(false);
     Notify(kNotifyScrolled);
 }
@@ -100,7 +71,7 @@ void UpDown::OnTap(int x, int y) {
 
 void UpDown::Describe(ControlModel& model) const {
     Control::Describe(model);
-    model.value = Number(position_);
+    model.value = BoxNumberText(position_);
 }
 
 void UpDown::Paint(Canvas& canvas) {

@@ -200,21 +200,22 @@ TEST_F(ControlsTest, AListBoxStepsByKeysAndItsSpinnerAndTellsTheDialog) {
 TEST_F(ControlsTest, AnUpDownKeepsItsEditsNumberInRange) {
     struct Case {
         int lower, upper, start, step;
-        bool typedFirst;
+        std::u16string_view typed;  // typed into the edit before the step; empty: nothing typed
         int expected;
     };
-    // Spinner 12 does not wrap; 19 wraps and is given high-to-low, as the colour boxes are.
-    const Case noWrap[] = {{0, 10, 10, 1, false, 10}, {0, 10, 0, -1, false, 0}, {-10, 10, 3, 1, false, 4},
-                           {0, 10, 5, 1, true, 8}};
-    const Case reversed[] = {{255, 0, 5, 1, false, 4}, {255, 0, 0, 1, false, 255}, {255, 0, 255, -1, false, 0},
-                             {255, 0, 254, -1, false, 255}};
+    // Spinner 12 does not wrap; 19 wraps and is given high-to-low, as the colour boxes are. Text
+    // too large for a number is not one: the step starts from where the spinner was.
+    const Case noWrap[] = {{0, 10, 10, 1, u"", 10}, {0, 10, 0, -1, u"", 0}, {-10, 10, 3, 1, u"", 4},
+                           {0, 10, 5, 1, u"7", 8}, {0, 10, 5, 1, u"2147483648", 6}};
+    const Case reversed[] = {{255, 0, 5, 1, u"", 4}, {255, 0, 0, 1, u"", 255}, {255, 0, 255, -1, u"", 0},
+                             {255, 0, 254, -1, u"", 255}};
     std::vector<std::u16string> results;
     Run({[&](TestDialog& d) {
         for (const Case& c : noWrap) {
             UpDown& spin = Get<UpDown>(d, 12);
             spin.SetRange(c.lower, c.upper);
             spin.SetPosition(c.start);
-            if (c.typedFirst) d.SetCellText(11, u"7");
+            if (!c.typed.empty()) d.SetCellText(11, c.typed);
             spin.Step(c.step);
             results.push_back(d.ControlText(11));
         }
@@ -226,7 +227,7 @@ TEST_F(ControlsTest, AnUpDownKeepsItsEditsNumberInRange) {
             results.push_back(d.ControlText(18));
         }
     }});
-    const std::vector<std::u16string> expected = {u"10", u"0", u"4", u"8", u"4", u"255", u"0", u"255"};
+    const std::vector<std::u16string> expected = {u"10", u"0", u"4", u"8", u"6", u"4", u"255", u"0", u"255"};
     EXPECT_EQ(results, expected);
 }
 
