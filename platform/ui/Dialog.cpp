@@ -25,13 +25,6 @@ int MulDivRounded(int a, int b, int c) {
     return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
-bool IsInside(const Window* window, const Window* ancestor) {
-    for (const Window* w = window; w; w = w->Parent()) {
-        if (w == ancestor) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 Dialog::Dialog(int templateId) : templateId_(templateId) {}

@@ -12,6 +12,13 @@ Window::~Window() {
     if (system_ && handle_ != 0) system_->Destroy(*this, false);
 }
 
+bool IsInside(const Window* window, const Window* ancestor) {
+    for (const Window* w = window; w; w = w->Parent()) {
+        if (w == ancestor) return true;
+    }
+    return false;
+}
+
 Window* Window::TopLevel() {
     Window* window = this;
     while (window->parent_) window = window->parent_;

@@ -160,4 +160,7 @@ private:
     Window* lastFocus_ = nullptr;  // top-level windows: the window inside that last had the focus
 };
 
+// True when `window` is `ancestor` or one of its children, at any depth; false for a null window.
+bool IsInside(const Window* window, const Window* ancestor);
+
 }  // namespace quillo::platform

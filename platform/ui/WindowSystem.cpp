@@ -37,13 +37,6 @@ char16_t TypedCharacter(int key) {
     return 0;
 }
 
-bool IsInside(const Window* window, const Window* ancestor) {
-    for (const Window* w = window; w; w = w->Parent()) {
-        if (w == ancestor) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
