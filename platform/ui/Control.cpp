@@ -1,5 +1,7 @@
 #include "platform/ui/Control.h"
 
+#include <algorithm>
+
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/Theme.h"
@@ -99,6 +101,13 @@ void Control::DrawFrame(Canvas& canvas, const Rect& rect, Color fill) const {
     } else {
         canvas.FrameRect(rect, enabled ? theme::kBorder : theme::kDisabledBorder, 1);
     }
+}
+
+void Control::DrawScrollThumb(Canvas& canvas, const Rect& track, int first, int shown, int count) {
+    if (count <= 0) return;
+    const int thumbTop = track.top + track.Height() * first / count;
+    const int thumbBottom = track.top + track.Height() * std::min(count, first + shown) / count;
+    canvas.FillRect({track.left, thumbTop, track.right, std::max(thumbBottom, thumbTop + 6)}, theme::kScrollThumb);
 }
 
 Color Control::TextColor() const { return IsEnabled() ? theme::kText : theme::kGrayText; }

@@ -64,6 +64,9 @@ protected:
 
     // The control's frame: a thin border, or the thick focus frame; filled inside.
     void DrawFrame(Canvas& canvas, const Rect& rect, Color fill) const;
+    // A scroll bar's thumb in the track: as long as the part shown of `count` lines, where that part
+    // starts (`first`), and never shorter than a few pixels so that it stays visible.
+    static void DrawScrollThumb(Canvas& canvas, const Rect& track, int first, int shown, int count);
     Color TextColor() const;
     // Draws text vertically centred in the rectangle, starting at its left edge.
     void DrawTextCentredVertically(Canvas& canvas, const Rect& rect, std::u16string_view text, Color color) const;

@@ -213,11 +213,7 @@ void Edit::Paint(Canvas& canvas) {
         }
         const int count = static_cast<int>(lines.size());
         if (count > visible) {
-            // The scroll bar: a thumb as long as the part shown, where the part shown is.
-            const Rect track{inner.right + 1, inner.top, client.right - 3, inner.bottom};
-            const int thumbTop = track.top + track.Height() * topLine_ / count;
-            const int thumbBottom = track.top + track.Height() * std::min(count, topLine_ + visible) / count;
-            canvas.FillRect({track.left, thumbTop, track.right, std::max(thumbBottom, thumbTop + 6)}, theme::kScrollThumb);
+            DrawScrollThumb(canvas, {inner.right + 1, inner.top, client.right - 3, inner.bottom}, topLine_, visible, count);
         }
         return;
     }

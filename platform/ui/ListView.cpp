@@ -263,10 +263,7 @@ void ListView::Paint(Canvas& canvas) {
     }
     const int count = RowCount();
     if (count > visible) {
-        const Rect track{inner.right + 1, inner.top, client.right - 2, inner.bottom};
-        const int thumbTop = track.top + track.Height() * topRow_ / count;
-        const int thumbBottom = track.top + track.Height() * std::min(count, topRow_ + visible) / count;
-        canvas.FillRect({track.left, thumbTop, track.right, std::max(thumbBottom, thumbTop + 6)}, theme::kScrollThumb);
+        DrawScrollThumb(canvas, {inner.right + 1, inner.top, client.right - 2, inner.bottom}, topRow_, visible, count);
     }
 }
 
