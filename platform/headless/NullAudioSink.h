@@ -1,15 +1,14 @@
 // The headless device's audio sink: plays nothing, but consumes queued samples at the sample rate
 // as the virtual clock advances, so speech takes exactly as long on the headless device as it would
-// on a sound card and the tests can time it. It can keep what it consumed, to write it to a WAV file.
+// on a sound card and the tests can time it. It can keep what it played, for the tests to look at.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/system/SampleQueue.h"
 
 namespace quillo::platform {
 
@@ -33,21 +32,14 @@ public:
     // While keeping is on, every sample played is also appended to Kept().
     void SetKeepSamples(bool keep);
     std::vector<std::int16_t> Kept() const;
-    // Writes the kept samples as a 16-bit mono PCM WAV file at the sample rate. False on failure.
-    bool WriteWav(const std::string& path) const;
 
 private:
     mutable std::mutex mutex_;
     int sampleRate_ = 0;
     bool paused_ = false;
     bool keep_ = false;
-    std::deque<std::int16_t> pending_;
-    std::uint64_t played_ = 0;
-    std::uint64_t carry_ = 0;  // sample-rate × milliseconds not yet turned into a whole sample
+    SampleQueue queue_;
     std::vector<std::int16_t> kept_;
 };
-
-// Writes 16-bit mono PCM samples as a WAV file. False when the file cannot be written.
-bool WriteWavFile(const std::string& path, int sampleRate, const std::vector<std::int16_t>& samples);
 
 }  // namespace quillo::platform

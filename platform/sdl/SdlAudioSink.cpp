@@ -25,9 +25,7 @@ bool SdlAudioSink::Open(int sampleRate) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         sampleRate_ = sampleRate;
-        pending_.clear();
-        played_ = 0;
-        carry_ = 0;
+        queue_.Reset();
         paused_ = false;
         lastDrainMs_ = MonotonicMs();
     }
@@ -57,13 +55,7 @@ void SdlAudioSink::Callback(void* self, std::uint8_t* stream, int length) {
 
 void SdlAudioSink::Fill(std::int16_t* out, std::size_t count) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::size_t n = 0;
-    if (!paused_) {
-        n = std::min(count, pending_.size());
-        std::copy(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n), out);
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-        played_ += n;
-    }
+    const std::size_t n = paused_ ? 0 : queue_.PlayInto(out, count);
     std::fill(out + n, out + count, std::int16_t{0});
 }
 
@@ -74,17 +66,8 @@ void SdlAudioSink::DrainByClock() const {
     const std::uint64_t now = MonotonicMs();
     const std::uint64_t elapsed = now - lastDrainMs_;
     lastDrainMs_ = now;
-    if (paused_) {
-        return;
-    }
-    carry_ += elapsed * static_cast<std::uint64_t>(sampleRate_);
-    const std::uint64_t due = carry_ / 1000;
-    carry_ %= 1000;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(due, pending_.size()));
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-    played_ += n;
-    if (pending_.empty()) {
-        carry_ = 0;
+    if (!paused_) {
+        queue_.PlayFor(sampleRate_, elapsed);
     }
 }
 
@@ -94,19 +77,19 @@ void SdlAudioSink::Queue(const std::int16_t* samples, std::size_t count) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     DrainByClock();
-    pending_.insert(pending_.end(), samples, samples + count);
+    queue_.Push(samples, count);
 }
 
 std::size_t SdlAudioSink::Pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
     DrainByClock();
-    return pending_.size();
+    return queue_.Pending();
 }
 
 std::uint64_t SdlAudioSink::Played() const {
     std::lock_guard<std::mutex> lock(mutex_);
     DrainByClock();
-    return played_;
+    return queue_.Played();
 }
 
 void SdlAudioSink::SetPaused(bool paused) {
@@ -122,9 +105,7 @@ bool SdlAudioSink::IsPaused() const {
 
 void SdlAudioSink::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending_.clear();
-    played_ = 0;
-    carry_ = 0;
+    queue_.Reset();
     lastDrainMs_ = MonotonicMs();
 }
 

@@ -5,10 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 
 #include "platform/Device.h"
+#include "platform/system/SampleQueue.h"
 
 namespace quillo::platform {
 
@@ -41,10 +41,8 @@ private:
     std::atomic<std::uint32_t> device_{0};  // set on the UI thread, read by the queueing thread
     int sampleRate_ = 0;
     bool paused_ = false;
-    mutable std::deque<std::int16_t> pending_;
-    mutable std::uint64_t played_ = 0;
+    mutable SampleQueue queue_;
     mutable std::uint64_t lastDrainMs_ = 0;
-    mutable std::uint64_t carry_ = 0;
 };
 
 }  // namespace quillo::platform

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace quillo::platform {
 namespace {
@@ -100,35 +98,16 @@ TEST(NullAudioSinkTest, SamplesMayBeQueuedFromAnotherThread) {
     EXPECT_EQ(sink.Played(), 5000u);
 }
 
-TEST(NullAudioSinkTest, KeptSamplesAreWrittenAsWav) {
+TEST(NullAudioSinkTest, KeptSamplesAreTheOnesPlayed) {
     NullAudioSink sink;
-    ASSERT_TRUE(sink.Open(11025));
+    ASSERT_TRUE(sink.Open(1000));
     sink.SetKeepSamples(true);
     const auto samples = Ramp(300);
     sink.Queue(samples.data(), samples.size());
+    sink.Advance(100);
+    EXPECT_EQ(sink.Kept(), std::vector<std::int16_t>(samples.begin(), samples.begin() + 100));
     sink.Advance(1000);
     EXPECT_EQ(sink.Kept(), samples);
-    const std::string path = testing::TempDir() + "/quillo-null-sink.wav";
-    ASSERT_TRUE(sink.WriteWav(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(bytes.size(), 44u + 600u);
-    const auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
-    };
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
-    EXPECT_EQ(u32(4), 36u + 600u);
-    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(bytes[20], 1);  // PCM
-    EXPECT_EQ(bytes[22], 1);  // mono
-    EXPECT_EQ(u32(24), 11025u);
-    EXPECT_EQ(u32(28), 22050u);
-    EXPECT_EQ(bytes[34], 16);
-    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
-    EXPECT_EQ(u32(40), 600u);
-    EXPECT_EQ(static_cast<std::int16_t>(bytes[44] | bytes[45] << 8), samples[0]);
-    EXPECT_EQ(static_cast<std::int16_t>(bytes[642] | bytes[643] << 8), samples[299]);
-    std::filesystem::remove(path);
 }
 
 TEST(NullAudioSinkTest, SamplesAreNotKeptUnlessAsked) {
