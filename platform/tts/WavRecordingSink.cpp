@@ -13,7 +13,8 @@ bool WavRecordingSink::Open(int sampleRate) {
         return false;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (writer_.IsOpen() && writer_.SampleRate() == sampleRate) {
+    // After Finish the file is complete: a later engine opening the sink must not empty it.
+    if (finished_ || (writer_.IsOpen() && writer_.SampleRate() == sampleRate)) {
         return true;
     }
     return writer_.Open(path_, sampleRate);
@@ -39,6 +40,7 @@ std::uint64_t WavRecordingSink::RecordedSamples() const {
 
 bool WavRecordingSink::Finish() {
     std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
     return writer_.Close();
 }
 

@@ -30,8 +30,8 @@ public:
 
     // Samples in the file so far.
     std::uint64_t RecordedSamples() const;
-    // Completes the file; later audio is still played but no longer recorded. False when the file
-    // could not be written.
+    // Completes the file; later audio is still played but no longer recorded, also after another
+    // Open. False when the file could not be written.
     bool Finish();
 
 private:
@@ -39,6 +39,7 @@ private:
     const std::string path_;
     mutable std::mutex mutex_;
     WavWriter writer_;
+    bool finished_ = false;
 };
 
 }  // namespace quillo::platform

@@ -149,5 +149,22 @@ TEST(WavRecordingSinkTest, AudioDroppedByAStopIsNotInTheFile) {
     EXPECT_EQ(wav.samples.size(), static_cast<std::size_t>(device.Rate()));
 }
 
+TEST(WavRecordingSinkTest, AFinishedFileIsNotEmptiedByALaterOpen) {
+    const std::string path = TempPath("quillo-finished.wav");
+    ManualClockSink device;
+    WavRecordingSink recorder(device, path);
+    ASSERT_TRUE(recorder.Open(22050));
+    const std::vector<std::int16_t> samples = {1, -2, 3, -4};
+    recorder.Queue(samples.data(), samples.size());
+    ASSERT_TRUE(recorder.Finish());
+    // Another engine made on the same sink opens it again; the recording stays as it was.
+    EXPECT_TRUE(recorder.Open(22050));
+    recorder.Queue(samples.data(), samples.size());
+    EXPECT_EQ(recorder.RecordedSamples(), samples.size());
+    const WavFile wav = ReadWav(path);
+    ASSERT_TRUE(wav.valid);
+    EXPECT_EQ(wav.samples, samples);
+}
+
 }  // namespace
 }  // namespace quillo::platform
