@@ -1,5 +1,7 @@
 #include "layout/FontSet.h"
 
+#include "layout/PageGeometry.h"
+
 namespace quillo {
 namespace {
 
@@ -16,14 +18,7 @@ platform::LogFont Turned(platform::LogFont description, int orientation) {
 
 }  // namespace
 
-std::int32_t EscapementFor(int orientation) {
-    switch (orientation) {
-        case 1: return 900;
-        case 2: return 1800;
-        case 3: return 2700;
-        default: return 0;
-    }
-}
+std::int32_t EscapementFor(int orientation) { return 900 * QuarterTurns(orientation); }
 
 platform::Font CreatePointFont(const platform::LogFont& description, int dpi) {
     return platform::Font::FromPointSize(description, dpi);

@@ -18,11 +18,12 @@ PageGeometry ComputePageGeometry(const PageGeometryInput& input) {
     r.top += kTextInset;
     r.right -= kTextInset;
     r.bottom -= kTextInset;
-    const bool sideways = input.orientation == kOrientation90 || input.orientation == kOrientation270;
+    const Orientation orientation = QuarterTurns(input.orientation);
+    const bool sideways = orientation == kOrientation90 || orientation == kOrientation270;
     if (input.showPane) {
         // The status bar lies under the last text line: the bottom, right, top or left edge.
         const std::int32_t strip = std::max<std::int32_t>(0, input.statusThickness);
-        switch (input.orientation) {
+        switch (orientation) {
             case kOrientation90: r.right -= strip; break;
             case kOrientation180: r.top += strip; break;
             case kOrientation270: r.left += strip; break;

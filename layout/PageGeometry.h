@@ -16,6 +16,13 @@ enum Orientation : int {
     kOrientation270 = 3,
 };
 
+// The orientation a stored value stands for. The settings keep whatever number the configuration
+// file held; every value other than 1, 2 and 3 is drawn and laid out as 0 degrees.
+constexpr Orientation QuarterTurns(int orientation) {
+    return orientation >= kOrientation90 && orientation <= kOrientation270 ? static_cast<Orientation>(orientation)
+                                                                            : kOrientation0;
+}
+
 // A rectangle in window pixels, right and bottom exclusive.
 struct PixelRect {
     std::int32_t left = 0;

@@ -13,8 +13,6 @@ using platform::Color;
 using platform::Point;
 using platform::Rect;
 
-int Quarter(int orientation) { return orientation >= 1 && orientation <= 3 ? orientation : 0; }
-
 // The reference point of line i.
 Point LineReference(int quarter, const PixelRect& r, std::int32_t pitch, std::int32_t i) {
     const std::int32_t step = i * pitch;
@@ -73,7 +71,7 @@ void DrawPageLines(Canvas& canvas, const PageLinesInput& input) {
     const std::vector<LayoutLine>& lines = input.page.layout.lines;
     const std::int64_t shown = std::min<std::int64_t>(input.geometry.linesPerPage, static_cast<std::int64_t>(lines.size()));
     if (shown < 1) return;
-    const int quarter = Quarter(input.orientation);
+    const int quarter = QuarterTurns(input.orientation);
     const bool highlight = input.page.HasHighlight();
     for (std::int32_t i = 0; i < shown; ++i) {
         const LayoutLine& line = lines[static_cast<std::size_t>(i)];

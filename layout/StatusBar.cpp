@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "layout/PageGeometry.h"
+
 namespace quillo {
 namespace {
 
@@ -90,7 +92,7 @@ WideString StatusText(const StatusInfo& info) {
 
 std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const StatusBarInput& input) {
     if (!input.showPane) return std::nullopt;
-    const int orientation = input.orientation >= 1 && input.orientation <= 3 ? input.orientation : 0;
+    const int orientation = QuarterTurns(input.orientation);
     const Rect& r = clientRect;
     const Bitmap& strip = input.bitmaps.Strip(orientation);
     const int bmW = strip.Width();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "layout/PageGeometry.h"
+
 namespace quillo {
 namespace {
 
@@ -120,8 +122,6 @@ std::size_t IndexOfNumber(int number) {
     return StatusBitmaps::kCount;
 }
 
-int Quarter(int orientation) { return orientation >= 1 && orientation <= 3 ? orientation : 0; }
-
 const Bitmap& NoBitmap() {
     static const Bitmap kEmpty;
     return kEmpty;
@@ -167,7 +167,7 @@ const Bitmap& StatusBitmaps::ByName(std::string_view name) const {
 }
 
 const Bitmap& StatusBitmaps::Strip(int orientation) const {
-    return ByNumber(Quarter(orientation) % 2 == 0 ? kStatusBitmap : kStatusBitmap90);
+    return ByNumber(QuarterTurns(orientation) % 2 == 0 ? kStatusBitmap : kStatusBitmap90);
 }
 
 StatusIcon StatusBitmaps::Bookmark(int orientation) const {
@@ -175,7 +175,7 @@ StatusIcon StatusBitmaps::Bookmark(int orientation) const {
                                          {kStatusBookmark90, kStatusBookmarki90},
                                          {kStatusBookmark180, kStatusBookmarki180},
                                          {kStatusBookmark270, kStatusBookmarki270}};
-    const int q = Quarter(orientation);
+    const int q = QuarterTurns(orientation);
     return {ByNumber(kIcons[q][0]), ByNumber(kIcons[q][1])};
 }
 
@@ -184,7 +184,7 @@ StatusIcon StatusBitmaps::Readmark(int orientation) const {
                                          {kStatusReadmark90, kStatusReadmarki90},
                                          {kStatusReadmark180, kStatusReadmarki180},
                                          {kStatusReadmark270, kStatusReadmarki270}};
-    const int q = Quarter(orientation);
+    const int q = QuarterTurns(orientation);
     return {ByNumber(kIcons[q][0]), ByNumber(kIcons[q][1])};
 }
 
