@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "layout/PageGeometry.h"
+#include "text/CodePage.h"
 
 namespace quillo {
 namespace {
@@ -16,12 +17,6 @@ using platform::Rect;
 constexpr platform::Color kProgressGrey = platform::Rgb(162, 162, 162);
 constexpr int kProgressPen = 2;
 constexpr int kGap = 3;  // between the items, and at both ends of the progress line
-
-WideString Ascii(const char* text) {
-    WideString wide;
-    for (const char* p = text; *p != '\0'; ++p) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
-    return wide;
-}
 
 void Join(WideString& text, const WideString& part) {
     if (part.empty()) return;
@@ -66,11 +61,11 @@ WideString StatusText(const StatusInfo& info) {
         } else {
             std::snprintf(buffer, sizeof buffer, "??%%");
         }
-        Join(text, Ascii(buffer));
+        Join(text, WorkingToWide(buffer));
     }
     if (info.pagesMode == 1) {
         std::snprintf(buffer, sizeof buffer, "%i/%i", info.pageIndex + 1, info.pageCount);
-        Join(text, Ascii(buffer));
+        Join(text, WorkingToWide(buffer));
     } else if (info.pagesMode == 2) {
         // The share of the book up to the page's end, rounded down. Whole numbers keep the last
         // page at 100% for every book size: single precision loses that already for books of
@@ -80,11 +75,11 @@ WideString StatusText(const StatusInfo& info) {
             percent = (static_cast<std::int64_t>(info.pageStart) + info.pageLength) * 100 / info.bookSize;
         }
         std::snprintf(buffer, sizeof buffer, "P:%lli%%", static_cast<long long>(percent));
-        Join(text, Ascii(buffer));
+        Join(text, WorkingToWide(buffer));
     }
     if (info.showTime) {
         std::snprintf(buffer, sizeof buffer, "%.2i:%.2i", info.hour, info.minute);
-        Join(text, Ascii(buffer));
+        Join(text, WorkingToWide(buffer));
     }
     if (!text.empty()) text = u" " + text + u" ";
     return text;

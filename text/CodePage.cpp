@@ -29,11 +29,7 @@ CodePage ParseCodePage(const NarrowString& name) {
 std::vector<WideString> CodePageChoices() {
     std::vector<WideString> choices;
     choices.reserve(kNameCount);
-    for (const char* name : kCodePageNames) {
-        WideString wide;
-        for (const char* p = name; *p; ++p) wide += static_cast<char16_t>(*p);
-        choices.push_back(std::move(wide));
-    }
+    for (const char* name : kCodePageNames) choices.push_back(WorkingToWide(name));
     return choices;
 }
 
