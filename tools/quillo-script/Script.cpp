@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Keys.h"
+#include "platform/system/Unicode.h"
 
 namespace quillo::script {
 
@@ -95,7 +96,7 @@ std::string ParseStep(std::string_view line, Step& step) {
     } else if (keyword == "type") {
         step.kind = StepKind::kType;
         if (rest.empty()) return "type takes a text";
-        step.text = FromUtf8(rest);
+        step.text = platform::Utf8ToUtf16(std::string(rest));
     } else if (keyword == "menu") {
         step.kind = StepKind::kMenu;
         std::string_view path = rest;
@@ -103,7 +104,7 @@ std::string ParseStep(std::string_view line, Step& step) {
             const std::size_t slash = path.find('/');
             const std::string_view piece = TrimBlanks(path.substr(0, slash));
             if (piece.empty()) return "a menu path is texts joined by '/', none of them empty";
-            step.path.push_back(FromUtf8(piece));
+            step.path.push_back(platform::Utf8ToUtf16(std::string(piece)));
             if (slash == std::string_view::npos) break;
             path.remove_prefix(slash + 1);
             if (path.empty()) return "a menu path does not end with '/'";
@@ -147,48 +148,6 @@ std::optional<int> KeyByName(std::string_view name) {
         if (k.name == name) return k.key;
     }
     return std::nullopt;
-}
-
-std::u16string FromUtf8(std::string_view text) {
-    std::u16string out;
-    std::size_t i = 0;
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    while (i < text.size()) {
-        const unsigned char c = byte(i);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t length = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-        }
-        if (length > 1) {
-            bool valid = i + length <= text.size();
-            std::uint32_t value = c & (0x7F >> length);
-            for (std::size_t k = 1; valid && k < length; ++k) {
-                valid = (byte(i + k) & 0xC0) == 0x80;
-                value = (value << 6) | (byte(i + k) & 0x3F);
-            }
-            if (valid) {
-                cp = value;
-            } else {
-                length = 1;
-            }
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-        i += length;
-    }
-    return out;
 }
 
 ParsedScript ParseScript(std::istream& in) {

@@ -48,7 +48,4 @@ ParsedScript ParseScript(std::istream& in);
 // The virtual key of a key name: F1, F2, Up, Down, Left, Right, Action, Back, 0 … 9, Star, Hash.
 std::optional<int> KeyByName(std::string_view name);
 
-// UTF-8 to UTF-16; invalid bytes become U+FFFD.
-std::u16string FromUtf8(std::string_view text);
-
 }  // namespace quillo::script

@@ -9,6 +9,7 @@
 #include "app/ReaderApp.h"
 #include "app/ReaderWindow.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "platform/system/NativePath.h"
 #include "platform/system/SystemPaths.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/WindowSystem.h"
@@ -161,7 +162,7 @@ int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostr
         err << "quillo-script: cannot make the home folder " << home << "\n";
         return kNoHomeExitCode;
     }
-    platform::SetProgramPathOverride(FromUtf8((folder / "quillo").lexically_normal().string()));
+    platform::SetProgramPathOverride(platform::FromNativePath((folder / "quillo").lexically_normal().string()));
 
     Runner runner(steps, out, err);
     platform::HeadlessDevice* headless = nullptr;

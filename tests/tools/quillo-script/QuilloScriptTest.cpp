@@ -63,6 +63,15 @@ TEST(ParseScript, ReadsEveryStepWithItsArguments) {
     EXPECT_EQ(s[10].kind, StepKind::kDump);
 }
 
+TEST(ParseScript, BytesOfATextThatAreNotUtf8BecomeReplacementCharacters) {
+    // An overlong "/" and a sequence beyond U+10FFFF stand for no character; a text typed from
+    // them must not turn into another character or a broken surrogate pair.
+    const script::ParsedScript parsed = Parse("type a\xC0\xAF b\xF4\x90\x80\x80\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.steps.size(), 1u);
+    EXPECT_EQ(parsed.steps[0].text, u"a\uFFFD\uFFFD b\uFFFD\uFFFD\uFFFD\uFFFD");
+}
+
 TEST(ParseScript, KnowsEveryDeviceKey) {
     const std::pair<const char*, int> keys[] = {
         {"F1", 112}, {"F2", 113}, {"Up", 38},   {"Down", 40}, {"Left", 37}, {"Right", 39}, {"Action", 13},
