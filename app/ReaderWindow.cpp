@@ -19,7 +19,6 @@
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "text/CodePage.h"
-#include "text/TextHelpers.h"
 
 namespace quillo {
 
@@ -130,8 +129,9 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     RegisterHotKeys();
 
     // The book open at the last exit comes back at its saved page. The title was set from it
-    // above, and the recent files stay as they were read.
-    if (!loaded.bookPath.empty() && FileExists(loaded.bookPath)) {
+    // above, and the recent files stay as they were read. Loading the settings kept the path only
+    // when the file exists; should it have gone since, opening it fails and no book is open.
+    if (!loaded.bookPath.empty()) {
         bookState_.book.bookPath = loaded.bookPath;
         if (bookState_.book.file.Open(loaded.bookPath, u"rb")) {
             if (settings_.codePage == kAuto) AutoDetectBookCodePage();
