@@ -38,11 +38,6 @@ public:
     // byte that makes the sum exceed it, and all bytes after it, do not fit.
     int FitCount(std::string_view text, std::int32_t lineWidth) const;
 
-    // True when the whole text fits in lineWidth.
-    bool Fits(std::string_view text, std::int32_t lineWidth) const {
-        return FitCount(text, lineWidth) == static_cast<int>(text.size());
-    }
-
 private:
     std::array<std::int32_t, kEntries> widths_{};
 };
