@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/system/Unicode.h"
+
 namespace quillo::platform {
 
 namespace {
@@ -44,58 +46,6 @@ constexpr std::string_view kLatinBaseLetters =
     "UuUuWwYyYZzZzZzs"sv;
 static_assert(kLatinBaseLetters.size() == 0x180 - 0xC0);
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Decodes one UTF-8 sequence at text[i], advancing i; nothing for a malformed, overlong or
-// surrogate sequence.
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() - i <= static_cast<std::size_t>(extra)) {
-        return std::nullopt;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<std::uint8_t>(text[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
 std::optional<std::uint8_t> EncodeByte(char32_t cp) {
     if (cp < 0x80) {
         return static_cast<std::uint8_t>(cp);
@@ -108,18 +58,16 @@ std::optional<std::uint8_t> EncodeByte(char32_t cp) {
     return std::nullopt;
 }
 
+// Malformed UTF-8 decodes to U+FFFD, and characters beyond 16 bits to surrogates; cp1251 has
+// neither, so both make the text fail as a whole.
 std::optional<std::string> ToCp1251(std::string_view utf8, bool foldLatin) {
+    const std::u16string units = Utf8ToUtf16(std::string(utf8));
     std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::optional<char32_t> cp = NextCodePoint(utf8, i);
-        if (!cp) {
-            return std::nullopt;
-        }
-        std::optional<std::uint8_t> byte = EncodeByte(*cp);
-        if (!byte && foldLatin && *cp >= 0xC0 && *cp < 0x180 && kLatinBaseLetters[*cp - 0xC0] != '\0') {
-            byte = static_cast<std::uint8_t>(kLatinBaseLetters[*cp - 0xC0]);
+    out.reserve(units.size());
+    for (const char16_t unit : units) {
+        std::optional<std::uint8_t> byte = EncodeByte(unit);
+        if (!byte && foldLatin && unit >= 0xC0 && unit < 0x180 && kLatinBaseLetters[unit - 0xC0] != '\0') {
+            byte = static_cast<std::uint8_t>(kLatinBaseLetters[unit - 0xC0]);
         }
         if (!byte) {
             return std::nullopt;
@@ -136,18 +84,16 @@ char32_t Cp1251CodePoint(std::uint8_t byte) {
 }
 
 std::string SpeechTextToUtf8(std::string_view cp1251) {
-    std::string out;
-    out.reserve(cp1251.size() * 2);
-    for (char c : cp1251) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        char32_t cp = Cp1251CodePoint(byte);
+    std::u16string units(cp1251.size(), u' ');
+    for (std::size_t i = 0; i < cp1251.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(cp1251[i]);
+        const char32_t cp = Cp1251CodePoint(byte);
         const bool keptControl = byte == '\t' || byte == '\n' || byte == '\r';
-        if (cp == 0 || (cp < 0x20 && !keptControl) || cp == 0x7F) {
-            cp = ' ';
+        if (cp != 0 && (cp >= 0x20 || keptControl) && cp != 0x7F) {
+            units[i] = static_cast<char16_t>(cp);
         }
-        AppendUtf8(out, cp);
     }
-    return out;
+    return Utf16ToUtf8(units);
 }
 
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
