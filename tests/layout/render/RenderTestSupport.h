@@ -18,6 +18,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Font.h"
+#include "tests/layout/LayoutTestSupport.h"
 #include "text/Book.h"
 #include "text/CodePage.h"
 
@@ -41,11 +42,6 @@ inline platform::Font TextFont(int orientation, int pixels = 13) {
 inline platform::Font StatusFontFor(int orientation) {
     const StatusFont status = CreateStatusFont(kDpi);
     return RotateFonts(platform::StockSystemFont(), status.font.Description(), orientation).statusFont;
-}
-
-// The cp1251 bytes of a UTF-8 literal.
-inline NarrowString Cp(std::string_view utf8) {
-    return WideToWorking(DecodeUtf8(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size(), u' '));
 }
 
 // A layout line whose offsets count up from `first`.
