@@ -5,6 +5,7 @@
 //
 // Exit status 0 on success; on any failure one line on standard error and status 1.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,13 +26,22 @@ constexpr char kHelp[] =
     "  utf8   UTF-8 text to windows-1251; characters it lacks become spaces\n"
     "\n"
     "OUTPUT defaults to INPUT with \".txt\" appended (book.htm gives book.htm.txt). An existing\n"
-    "OUTPUT is replaced; OUTPUT may not be INPUT itself, under any name.\n"
+    "OUTPUT is replaced; OUTPUT may not be INPUT itself, under any name. File names are UTF-8,\n"
+    "as the reader names them.\n"
     "\n"
     "Exit status: 0 on success, 1 on failure (with a one-line message on standard error).\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillo-convert: %s\n", message.c_str());
     return 1;
+}
+
+// The reader names files in UTF-8. A name that is not would come back from the conversion to
+// UTF-16 with replacement characters, naming another file than the one given, so it is refused.
+std::optional<quillo::WideString> PathArgument(const char* native) {
+    quillo::WideString path = quillo::platform::FromNativePath(native);
+    if (quillo::platform::ToNativePath(path) != native) return std::nullopt;
+    return path;
 }
 
 std::string Kinds() {
@@ -61,13 +71,15 @@ int main(int argc, char** argv) {
     if (!entry) return Fail("unknown kind '" + std::string(argv[1]) + "' (use " + Kinds() + ")");
 
     const std::string input = argv[2];
-    const quillo::WideString inputPath = quillo::platform::FromNativePath(input);
-    const quillo::WideString outputPath =
-        argc == 4 ? quillo::platform::FromNativePath(argv[3]) : quillo::DefaultOutputPath(inputPath);
-    const std::string output = quillo::platform::ToNativePath(outputPath);
+    const std::optional<quillo::WideString> inputPath = PathArgument(argv[2]);
+    if (!inputPath) return Fail("the file name is not valid UTF-8: " + input);
+    const std::optional<quillo::WideString> outputPath =
+        argc == 4 ? PathArgument(argv[3]) : quillo::DefaultOutputPath(*inputPath);
+    if (!outputPath) return Fail("the file name is not valid UTF-8: " + std::string(argv[3]));
+    const std::string output = quillo::platform::ToNativePath(*outputPath);
 
     const auto converter = entry->make();
-    const quillo::ConvertResult result = converter->ConvertFile(inputPath, outputPath);
+    const quillo::ConvertResult result = converter->ConvertFile(*inputPath, *outputPath);
     if (result) return 0;
 
     std::string message = quillo::ConvertStatusText(result.status);

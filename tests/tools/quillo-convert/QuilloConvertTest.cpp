@@ -86,6 +86,16 @@ TEST_F(QuilloConvertTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     }
 }
 
+TEST_F(QuilloConvertTest, AnOutputNameThatIsNotUtf8IsRefusedAndNoOtherFileIsWritten) {
+    WriteWholeFile(Path("in.html"), "a<br>b");
+    const ToolRun run = Tool({"html", Path("in.html").string(), Path("out\xFF").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find("not valid UTF-8"), std::string::npos) << run.err;
+    // The name read with a replacement character is a file the caller never named.
+    EXPECT_FALSE(std::filesystem::exists(Path("out\xEF\xBF\xBD")));
+}
+
 TEST_F(QuilloConvertTest, FailuresGiveOneLineAndStatusOne) {
     WriteWholeFile(Path("in"), "x");
     const std::vector<std::vector<std::string>> failing = {
