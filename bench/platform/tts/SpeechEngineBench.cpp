@@ -73,7 +73,9 @@ std::string ReadFixture(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void BM_SpeakTextToFirstSample(benchmark::State& state) {
+// Times SpeakText of the Russian chunk until its first sample reaches the sink; with
+// alternateVoices every text comes in another voice than the one before.
+void MeasureFirstSample(benchmark::State& state, bool alternateVoices) {
     TimingSink sink;
     std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
     const std::string chunk = ReadFixture("ru-chunk.cp1251.txt");
@@ -81,7 +83,12 @@ void BM_SpeakTextToFirstSample(benchmark::State& state) {
         state.SkipWithError("no engine, fixture or Russian voice");
         return;
     }
+    bool russian = true;
     for (auto _ : state) {
+        if (alternateVoices) {
+            russian = !russian;
+            engine->SetVoice(russian ? "Russian" : "English (America)");
+        }
         sink.Arm();
         const auto start = TimingSink::Clock::now();
         engine->SpeakText(chunk.c_str(), kSpeakAsync);
@@ -90,28 +97,11 @@ void BM_SpeakTextToFirstSample(benchmark::State& state) {
         engine->StopSpeaking();
     }
 }
+
+void BM_SpeakTextToFirstSample(benchmark::State& state) { MeasureFirstSample(state, false); }
 BENCHMARK(BM_SpeakTextToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_SpeakTextToFirstSample_VoiceChange(benchmark::State& state) {
-    TimingSink sink;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
-    const std::string chunk = ReadFixture("ru-chunk.cp1251.txt");
-    if (!engine || chunk.empty()) {
-        state.SkipWithError("no engine or fixture");
-        return;
-    }
-    bool russian = false;
-    for (auto _ : state) {
-        russian = !russian;
-        engine->SetVoice(russian ? "Russian" : "English (America)");
-        sink.Arm();
-        const auto start = TimingSink::Clock::now();
-        engine->SpeakText(chunk.c_str(), kSpeakAsync);
-        const auto first = sink.WaitForFirst();
-        state.SetIterationTime(std::chrono::duration<double>(first - start).count());
-        engine->StopSpeaking();
-    }
-}
+void BM_SpeakTextToFirstSample_VoiceChange(benchmark::State& state) { MeasureFirstSample(state, true); }
 BENCHMARK(BM_SpeakTextToFirstSample_VoiceChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SynthesisSpeed(benchmark::State& state, const char* voice, const char* fixture) {
