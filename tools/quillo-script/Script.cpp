@@ -66,9 +66,15 @@ bool ParseNumber(std::string_view text, T& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// "HH:MM:SS" with 0 ≤ HH ≤ 23, 0 ≤ MM, SS ≤ 59.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "HH:MM:SS" with 0 ≤ HH ≤ 23, 0 ≤ MM, SS ≤ 59. Every field is two digits: from_chars alone would
+// also take "-1" for a field.
 bool ParseTime(std::string_view text, Step& step) {
     if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    for (const std::size_t at : {0, 1, 3, 4, 6, 7}) {
+        if (!IsDigit(text[at])) return false;
+    }
     return ParseNumber(text.substr(0, 2), step.hour) && ParseNumber(text.substr(3, 2), step.minute) &&
            ParseNumber(text.substr(6, 2), step.second) && step.hour <= 23 && step.minute <= 59 &&
            step.second <= 59;
