@@ -1,42 +1,25 @@
 // quillo-convert run as a separate process: each kind, the default output name, the refusal to
 // write over the input, and the exit status and one-line message of every failure.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/convert/ConvertTestSupport.h"
+#include "tests/testing/RunProgram.h"
 
 namespace quillo {
 namespace {
 
+using testing::ProcessResult;
 using testing::ReadWholeFile;
 using testing::WriteWholeFile;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 class QuilloConvertTest : public testing::ScratchFolderTest {
 protected:
-    ToolRun Tool(const std::vector<std::string>& args) {
-        std::string command = Quoted(QUILLO_CONVERT_TOOL);
-        for (const std::string& arg : args) command += " " + Quoted(arg);
-        command += " >" + Quoted(Path("stdout").string()) + " 2>" + Quoted(Path("stderr").string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(Path("stdout")),
-                ReadWholeFile(Path("stderr"))};
+    ProcessResult Tool(const std::vector<std::string>& args) {
+        return testing::RunProgram(folder_, "", QUILLO_CONVERT_TOOL, args);
     }
     static bool IsOneLine(const std::string& text) {
         return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
@@ -57,7 +40,7 @@ TEST_F(QuilloConvertTest, EachKindConvertsIntoInputNamePlusTxt) {
     };
     for (const Case& c : cases) {
         WriteWholeFile(Path(c.file), c.input);
-        const ToolRun run = Tool({c.kind, Path(c.file).string()});
+        const ProcessResult run = Tool({c.kind, Path(c.file).string()});
         EXPECT_EQ(run.status, 0) << c.kind << ": " << run.err;
         EXPECT_EQ(run.err, "") << c.kind;
         EXPECT_EQ(ReadWholeFile(Path(std::string(c.file) + ".txt")), c.expected) << c.kind;
@@ -67,7 +50,7 @@ TEST_F(QuilloConvertTest, EachKindConvertsIntoInputNamePlusTxt) {
 
 TEST_F(QuilloConvertTest, ExplicitOutputIsUsed) {
     WriteWholeFile(Path("in.html"), "a<br>b");
-    const ToolRun run = Tool({"html", Path("in.html").string(), Path("result").string()});
+    const ProcessResult run = Tool({"html", Path("in.html").string(), Path("result").string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(Path("result")), "a\nb");
     EXPECT_FALSE(std::filesystem::exists(Path("in.html.txt")));
@@ -78,7 +61,7 @@ TEST_F(QuilloConvertTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     WriteWholeFile(Path("book.fb2"), book);
     std::filesystem::create_hard_link(Path("book.fb2"), Path("same.fb2"));
     for (const std::string& output : {Path("book.fb2").string(), Path("same.fb2").string()}) {
-        const ToolRun run = Tool({"fb2", Path("book.fb2").string(), output});
+        const ProcessResult run = Tool({"fb2", Path("book.fb2").string(), output});
         EXPECT_EQ(run.status, 1) << output;
         EXPECT_TRUE(IsOneLine(run.err)) << run.err;
         EXPECT_NE(run.err.find("same file"), std::string::npos) << run.err;
@@ -88,7 +71,7 @@ TEST_F(QuilloConvertTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
 
 TEST_F(QuilloConvertTest, AnOutputNameThatIsNotUtf8IsRefusedAndNoOtherFileIsWritten) {
     WriteWholeFile(Path("in.html"), "a<br>b");
-    const ToolRun run = Tool({"html", Path("in.html").string(), Path("out\xFF").string()});
+    const ProcessResult run = Tool({"html", Path("in.html").string(), Path("out\xFF").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(IsOneLine(run.err)) << run.err;
     EXPECT_NE(run.err.find("not valid UTF-8"), std::string::npos) << run.err;
@@ -107,7 +90,7 @@ TEST_F(QuilloConvertTest, FailuresGiveOneLineAndStatusOne) {
         {"utf8", Path("in").string(), Path("no-folder/out").string()},
     };
     for (const auto& args : failing) {
-        const ToolRun run = Tool(args);
+        const ProcessResult run = Tool(args);
         EXPECT_EQ(run.status, 1) << args.size();
         EXPECT_TRUE(IsOneLine(run.err)) << run.err;
         EXPECT_EQ(run.err.rfind("quillo-convert: ", 0), 0u) << run.err;
@@ -115,7 +98,7 @@ TEST_F(QuilloConvertTest, FailuresGiveOneLineAndStatusOne) {
 }
 
 TEST_F(QuilloConvertTest, HelpDescribesTheUsageAndSucceeds) {
-    const ToolRun run = Tool({"--help"});
+    const ProcessResult run = Tool({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: quillo-convert KIND INPUT [OUTPUT]\n", 0), 0u);
     for (const char* kind : {"html", "fb2", "utf8"}) EXPECT_NE(run.out.find(kind), std::string::npos);
