@@ -2,7 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <sstream>
+#include <string>
 
 #include "platform/Keys.h"
 #include "platform/system/Unicode.h"
