@@ -4,7 +4,7 @@
 // Unbound keys ("None") are never registered and keep their usual meaning.
 #pragma once
 
-#include "app/KeyMap.h"
+#include "settings/KeyMap.h"
 
 namespace quillo::platform {
 class Window;

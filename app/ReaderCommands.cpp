@@ -1,12 +1,14 @@
-// The reader window's command table and its handlers: paging, opening books (the file browser,
-// the recent files), full-screen mode, About and Exit. Commands whose work belongs to other parts
-// of the reader (speech, find, bookmarks, go to page, the settings dialogs, converting) have their
-// row here with the speech stop and the relayout they get; their handlers come with those parts.
+// The reader window's command table, and the handlers of the commands that belong to the window
+// itself: paging, opening books (the file browser, the recent files), full-screen mode, About and
+// Exit. Every other row names the handler of the subsystem that owns the command; a row without a
+// handler gets its speech stop and its relayout only.
 #include "app/AboutDialog.h"
 #include "app/ReaderWindow.h"
 #include "app/RecentFiles.h"
+#include "layout/PageNavigation.h"
 #include "platform/ui/Message.h"
 #include "resources/ResourceIds.h"
+#include "speech/SpeechCommands.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
 
@@ -14,24 +16,72 @@ namespace quillo {
 
 namespace r = resources;
 
+namespace {
+
+// ---- Paging
+
+void NextPageCommand(ReaderContext& context) { NextPage(context.services.Paging()); }
+
+void PreviousPageCommand(ReaderContext& context) { PreviousPage(context.services.Paging()); }
+
+// ---- Opening books
+
+void OpenCommand(ReaderContext& context) {
+    WideString initialPath;
+    const std::vector<WideString>& recent = context.settings.recentFiles;
+    if (!recent.empty() && FileExists(recent.front())) initialPath = recent.front();
+    if (const std::optional<WideString> chosen = context.services.BrowseForFile(initialPath)) {
+        context.services.OpenBook(*chosen);
+    }
+}
+
+void OpenRecentFile(ReaderContext& context, int entry) {
+    const std::vector<WideString>& recent = context.settings.recentFiles;
+    const auto index = static_cast<std::size_t>(entry);
+    if (recent.size() <= index || !FileExists(recent[index])) return;
+    // A copy: opening the book reorders the list the path lives in.
+    const WideString path = recent[index];
+    context.services.OpenBook(path);
+}
+
+template <int Entry>
+void OpenRecentCommand(ReaderContext& context) {
+    OpenRecentFile(context, Entry);
+}
+
+// ---- The rest of the menu
+
+void FullScreenCommand(ReaderContext& context) { context.services.ToggleFullScreen(); }
+
+void AboutCommand(ReaderContext& context) {
+    AboutDialog about;
+    about.RunModal(&context.services.DialogOwner());
+}
+
+void ExitCommand(ReaderContext& context) { context.services.EndReader(platform::kIdOk); }
+
+void CancelCommand(ReaderContext& context) { context.services.EndReader(platform::kIdCancel); }
+
+}  // namespace
+
 std::span<const ReaderCommand> ReaderWindow::CommandTable() {
     static constexpr ReaderCommand kTable[] = {
-        {r::kCmdNextPage, true, &ReaderWindow::NextPageCommand, false},
-        {r::kCmdPrevPage, true, &ReaderWindow::PreviousPageCommand, false},
-        {r::kCmdOpen, true, &ReaderWindow::OpenCommand, true},
+        {r::kCmdNextPage, true, &NextPageCommand, false},
+        {r::kCmdPrevPage, true, &PreviousPageCommand, false},
+        {r::kCmdOpen, true, &OpenCommand, true},
         // The first recent entry is the open book: it has no row, so choosing it does nothing.
-        {kFirstRecentCommand + 1, true, &ReaderWindow::OpenRecentCommand<1>, false},
-        {kFirstRecentCommand + 2, true, &ReaderWindow::OpenRecentCommand<2>, false},
-        {kFirstRecentCommand + 3, true, &ReaderWindow::OpenRecentCommand<3>, false},
-        {kFirstRecentCommand + 4, true, &ReaderWindow::OpenRecentCommand<4>, false},
-        {kFirstRecentCommand + 5, true, &ReaderWindow::OpenRecentCommand<5>, false},
-        {kFirstRecentCommand + 6, true, &ReaderWindow::OpenRecentCommand<6>, false},
-        {kFirstRecentCommand + 7, true, &ReaderWindow::OpenRecentCommand<7>, false},
-        {kFirstRecentCommand + 8, true, &ReaderWindow::OpenRecentCommand<8>, false},
-        {kFirstRecentCommand + 9, true, &ReaderWindow::OpenRecentCommand<9>, false},
+        {r::kCmdRecentFirst + 1, true, &OpenRecentCommand<1>, false},
+        {r::kCmdRecentFirst + 2, true, &OpenRecentCommand<2>, false},
+        {r::kCmdRecentFirst + 3, true, &OpenRecentCommand<3>, false},
+        {r::kCmdRecentFirst + 4, true, &OpenRecentCommand<4>, false},
+        {r::kCmdRecentFirst + 5, true, &OpenRecentCommand<5>, false},
+        {r::kCmdRecentFirst + 6, true, &OpenRecentCommand<6>, false},
+        {r::kCmdRecentFirst + 7, true, &OpenRecentCommand<7>, false},
+        {r::kCmdRecentFirst + 8, true, &OpenRecentCommand<8>, false},
+        {r::kCmdRecentFirst + 9, true, &OpenRecentCommand<9>, false},
         {r::kCmdSpeak, false, nullptr, false},
         {r::kCmdPause, false, nullptr, false},
-        {r::kCmdStop, false, &ReaderWindow::StopSpeech, false},
+        {r::kCmdStop, false, &StopCommand, false},
         {r::kCmdFindStart, true, nullptr, false},
         {r::kCmdFindNext, true, nullptr, false},
         {r::kCmdAddBookmark, false, nullptr, false},
@@ -39,7 +89,7 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdMarkRead, false, nullptr, false},
         {r::kCmdMarkUnread, false, nullptr, false},
         {r::kCmdGoToPage, true, nullptr, false},
-        {r::kCmdFullScreen, false, &ReaderWindow::FullScreenCommand, false},
+        {r::kCmdFullScreen, false, &FullScreenCommand, false},
         {r::kCmdVoice, true, nullptr, true},
         {r::kCmdFont, true, nullptr, true},
         {r::kCmdColors, true, nullptr, true},
@@ -47,15 +97,15 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdTextParams, true, nullptr, true},
         {r::kCmdStatusParams, true, nullptr, true},
         {r::kCmdConvert, true, nullptr, true},
-        {r::kCmdAbout, true, &ReaderWindow::AboutCommand, true},
-        {r::kCmdExit, true, &ReaderWindow::ExitCommand, false},
-        {platform::kIdCancel, false, &ReaderWindow::CancelCommand, false},
+        {r::kCmdAbout, true, &AboutCommand, true},
+        {r::kCmdExit, true, &ExitCommand, false},
+        {platform::kIdCancel, false, &CancelCommand, false},
     };
     return kTable;
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnCommand(const platform::Message& message) {
-    RunCommand(platform::CommandId(message.wParam));
+    RunCommand(platform::CommandOf(message));
     return 0;
 }
 
@@ -63,37 +113,13 @@ bool ReaderWindow::RunCommand(int id) {
     for (const ReaderCommand& command : CommandTable()) {
         if (command.id != id) continue;
         if (command.stopsSpeech) StopSpeech();
-        if (command.handler) (this->*command.handler)();
+        ReaderContext context = Context();
+        if (command.handler) command.handler(context);
         // The window may have been ended (Exit, a cancel); then there is nothing to lay out.
         if (command.refresh && IsCreated() && !HasEnded()) Relayout();
         return true;
     }
     return false;
-}
-
-// ---- Paging
-
-void ReaderWindow::NextPageCommand() { NextPage(Context()); }
-
-void ReaderWindow::PreviousPageCommand() { PreviousPage(Context()); }
-
-// ---- Opening books
-
-void ReaderWindow::OpenCommand() {
-    WideString initialPath;
-    if (!settings_.recentFiles.empty() && FileExists(settings_.recentFiles.front())) {
-        initialPath = settings_.recentFiles.front();
-    }
-    if (!fileBrowser_) return;
-    if (const std::optional<WideString> chosen = fileBrowser_(initialPath)) OpenBook(*chosen);
-}
-
-void ReaderWindow::OpenRecentFile(int entry) {
-    const auto index = static_cast<std::size_t>(entry);
-    if (settings_.recentFiles.size() <= index || !FileExists(settings_.recentFiles[index])) return;
-    // A copy: opening the book reorders the list the path lives in.
-    const WideString path = settings_.recentFiles[index];
-    OpenBook(path);
 }
 
 void ReaderWindow::OpenBook(const WideString& path) {
@@ -111,25 +137,12 @@ void ReaderWindow::OpenBook(const WideString& path) {
     if (settings_.codePage == kAuto) AutoDetectBookCodePage();
     AddRecentFile(settings_.recentFiles, path);
     LoadBookState(bookState_, page_.pageStart);
-    AdvanceAndLayOut(Context());
+    AdvanceAndLayOut(Paging());
 }
 
 void ReaderWindow::AutoDetectBookCodePage() {
     const DetectionDecision decision = DetectBookCodePage(bookState_.book);
     if (const char* warning = DetectionMessageText(decision.message)) ShowMessage(warning, false);
 }
-
-// ---- The rest of the menu
-
-void ReaderWindow::FullScreenCommand() { ToggleFullScreen(); }
-
-void ReaderWindow::AboutCommand() {
-    AboutDialog about;
-    about.RunModal(this);
-}
-
-void ReaderWindow::ExitCommand() { EndDialog(platform::kIdOk); }
-
-void ReaderWindow::CancelCommand() { EndDialog(platform::kIdCancel); }
 
 }  // namespace quillo

@@ -7,8 +7,8 @@
 #include "app/HotKeys.h"
 #include "app/RecentFiles.h"
 #include "platform/Keys.h"
-#include "layout/PageRenderer.h"
-#include "layout/StatusBar.h"
+#include "render/PageRenderer.h"
+#include "render/StatusBar.h"
 #include "platform/system/PowerStatus.h"
 #include "platform/system/SystemPaths.h"
 #include "platform/ui/MenuBar.h"
@@ -18,7 +18,9 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
+#include "speech/SpeechCommands.h"
 #include "text/CodePage.h"
+#include "text/TextHelpers.h"
 
 namespace quillo {
 
@@ -28,35 +30,41 @@ namespace {
 
 PixelRect ToPixelRect(const platform::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-// A text for the automation dump: quoted, with quotes, backslashes and control characters
-// escaped, so that one fact always stays on one line.
-std::string Quoted(const std::string& utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
+// What only the window can do for a command, handed to every handler with the context.
+class ReaderWindow::Services final : public ReaderServices {
+public:
+    explicit Services(ReaderWindow& window) : window_(window) {}
+
+    platform::Window& DialogOwner() override { return window_; }
+    platform::Device* Device() const override { return window_.GetDevice(); }
+    PageContext Paging() override { return window_.Paging(); }
+    void Relayout() override { window_.Relayout(); }
+    void Repaint() override { window_.Repaint(); }
+    void RotateFonts() override { window_.ApplyRotatedFonts(); }
+    void ShowMessage(const NarrowString& text, bool errorIcon) override { window_.ShowMessage(text, errorIcon); }
+    void OpenBook(const WideString& path) override { window_.OpenBook(path); }
+    std::optional<WideString> BrowseForFile(const WideString& initialPath) override {
+        if (!window_.fileBrowser_) return std::nullopt;
+        return window_.fileBrowser_(initialPath);
+    }
+    void AutoDetectBookCodePage() override { window_.AutoDetectBookCodePage(); }
+    void StopSpeech() override { window_.StopSpeech(); }
+    bool IsFullScreen() const override { return window_.fullScreen_; }
+    void ToggleFullScreen() override { window_.ToggleFullScreen(); }
+    void RegisterHotKeys() override { window_.RegisterHotKeys(); }
+    void UnregisterHotKeys() override { window_.UnregisterHotKeys(); }
+    bool RunCommand(int id) override { return window_.RunCommand(id); }
+    void EndReader(int result) override { window_.EndDialog(result); }
+
+private:
+    ReaderWindow& window_;
+};
+
 // The message map, tested in this order; every other message gets the dialog's default handling.
-std::span<const ReaderWindow::MessageRow> ReaderWindow::MessageMap() {
-    static constexpr MessageRow kMap[] = {
+std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMap() {
+    static constexpr platform::MessageMapEntry<ReaderWindow> kMap[] = {
         {platform::kMsgDestroy, &ReaderWindow::OnDestroy},
         {platform::kMsgSetFocus, &ReaderWindow::OnSetFocus},
         {platform::kMsgKillFocus, &ReaderWindow::OnKillFocus},
@@ -69,13 +77,13 @@ std::span<const ReaderWindow::MessageRow> ReaderWindow::MessageMap() {
         {platform::kMsgEnterMenuLoop, &ReaderWindow::OnEnterMenuLoop},
         {platform::kMsgExitMenuLoop, &ReaderWindow::OnExitMenuLoop},
         {platform::kMsgHotKey, &ReaderWindow::OnHotKey},
-        {kSpeechNotification, &ReaderWindow::OnSpeechNotification},
+        {kSpeechNotifyMessage, &ReaderWindow::OnSpeechNotification},
     };
     return kMap;
 }
 
 ReaderWindow::ReaderWindow()
-    : Dialog(resources::kReaderDialog), statusBitmaps_(LoadStatusBitmaps()) {
+    : Dialog(resources::kReaderDialog), services_(std::make_unique<Services>(*this)), statusBitmaps_(LoadStatusBitmaps()) {
     // The next-page and previous-page commands stop speech through the command table, so the
     // page operations are given no stop of their own.
     hooks_.repaint = [this] { Repaint(); };
@@ -84,15 +92,12 @@ ReaderWindow::ReaderWindow()
 
 ReaderWindow::~ReaderWindow() {
     // The engine goes first: it may still hold the window's handle for its notifications.
-    speechEngine_.reset();
+    speech_.engine.reset();
     FreeStatusBitmaps(statusBitmaps_);
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnMessage(const Message& message) {
-    for (const MessageRow& row : MessageMap()) {
-        if (row.message == message.id) return (this->*row.handler)(message);
-    }
-    return std::nullopt;
+    return platform::DispatchMessage(*this, MessageMap(), message);
 }
 
 platform::Device* ReaderWindow::GetDevice() const {
@@ -124,7 +129,7 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     const LoadedSettings loaded = LoadSettings(settings_, configFile_, platform::ConfigFilePath());
     SetText(loaded.windowTitle);
 
-    fonts_ = RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);
+    fonts_ = quillo::RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);
 
     RegisterHotKeys();
 
@@ -136,7 +141,7 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
         if (bookState_.book.file.Open(loaded.bookPath, u"rb")) {
             if (settings_.codePage == kAuto) AutoDetectBookCodePage();
             LoadBookState(bookState_, page_.pageStart);
-            AdvanceAndLayOut(Context());
+            AdvanceAndLayOut(Paging());
         } else {
             ClearBookState(bookState_, page_.pageStart, page_.pageLength);
         }
@@ -177,7 +182,7 @@ std::optional<std::intptr_t> ReaderWindow::OnKillFocus(const Message&) {
 
 std::optional<std::intptr_t> ReaderWindow::OnInitMenuPopup(const Message& message) {
     if (!recentMenuStale_) return 0;
-    if (auto* popup = reinterpret_cast<platform::Menu*>(message.wParam)) {
+    if (platform::Menu* popup = platform::PopupMenuOf(message)) {
         RebuildRecentItems(*popup, resources::kFilePopupPosition, settings_.recentFiles);
     }
     recentMenuStale_ = false;
@@ -209,7 +214,7 @@ void ReaderWindow::UnregisterHotKeys() {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnHotKey(const Message& message) {
-    DispatchHotKey(platform::HotKeyVirtualKey(message.lParam));
+    DispatchHotKey(platform::HotKeyOf(message).key);
     return 0;
 }
 
@@ -237,7 +242,7 @@ void ReaderWindow::RunAction(const WideString& actionName) {
 // ---- Timer
 
 std::optional<std::intptr_t> ReaderWindow::OnTimer(const Message& message) {
-    if (static_cast<int>(message.wParam) != kClockTimerId) return 0;
+    if (platform::TimerOf(message) != kClockTimerId) return 0;
     statusOnlyRepaint_ = true;
     Invalidate(false);
     Update();
@@ -248,21 +253,19 @@ std::optional<std::intptr_t> ReaderWindow::OnTimer(const Message& message) {
 // ---- Speech
 
 std::optional<std::intptr_t> ReaderWindow::OnSpeechNotification(const Message&) {
-    // Only a bound engine posts this message; the events it queued are taken so that none is left
-    // to pile up.
-    if (speechEngine_) FetchQueuedEvents(*speechEngine_);
+    ReaderContext context = Context();
+    HandleSpeechNotification(context);
     return 0;
 }
 
 void ReaderWindow::AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine) {
-    speechEngine_ = std::move(engine);
-    if (speechEngine_ && IsCreated()) speechEngine_->SetNotifyWindow(Handle(), kSpeechNotification, 0);
+    speech_.engine = std::move(engine);
+    if (speech_.engine && IsCreated()) speech_.engine->SetNotifyWindow(Handle(), kSpeechNotifyMessage, 0);
 }
 
 void ReaderWindow::StopSpeech() {
-    if (!HasOpenBook(bookState_.book) || bookState_.book.Size() <= 0 || !speechEngine_) return;
-    stopRequested_ = true;
-    speechEngine_->StopSpeaking();
+    ReaderContext context = Context();
+    quillo::StopSpeech(context);
 }
 
 // ---- Painting
@@ -339,14 +342,28 @@ void ReaderWindow::Repaint() {
 
 // ---- Page
 
-PageContext ReaderWindow::Context() {
+ReaderContext ReaderWindow::Context() {
+    return ReaderContext{settings_, configFile_, bookState_, page_, findCursor_, speech_, *services_};
+}
+
+ReaderView ReaderWindow::View() const {
+    return ReaderView{settings_,  configFile_,       bookState_,       page_,  findCursor_,
+                      speech_,    fullScreen_,       hotKeysRegistered_, recentMenuStale_, rects_,
+                      menuBar_,   fonts_,            statusFontHeight_,  fullPaints_,      statusPaints_};
+}
+
+void ReaderWindow::ApplyRotatedFonts() {
+    fonts_ = quillo::RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);
+}
+
+PageContext ReaderWindow::Paging() {
     const PageGeometry geometry = Geometry();
     LineFormat format{fonts_.widths, geometry.lineWidth,
                       LayoutSettings{settings_.hyphenate, settings_.justify, settings_.smartText}};
     return PageContext{bookState_.book, page_, format, geometry.linesPerPage, &hooks_};
 }
 
-void ReaderWindow::Relayout() { quillo::Relayout(Context()); }
+void ReaderWindow::Relayout() { quillo::Relayout(Paging()); }
 
 void ReaderWindow::ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
@@ -373,7 +390,7 @@ void ReaderWindow::ShowMessage(const NarrowString& text, bool errorIcon) {
 void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>>& state) const {
     const Book& book = bookState_.book;
     const bool open = HasOpenBook(book);
-    state.emplace_back("book", Quoted(platform::ToUtf8(book.bookPath)));
+    state.emplace_back("book", platform::DumpQuoted(platform::ToUtf8(book.bookPath)));
     state.emplace_back("pageStart", std::to_string(page_.pageStart));
     state.emplace_back("pageLength", std::to_string(page_.pageLength));
     state.emplace_back("bookSize", std::to_string(open ? book.Size() : 0));
@@ -389,12 +406,12 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
         const std::int32_t last = line.offsets.empty() ? -1 : page_.pageStart + line.offsets.back();
         state.emplace_back("line", std::to_string(i) + " first=" + std::to_string(first) +
                                        " last=" + std::to_string(last) + " text=" +
-                                       Quoted(platform::ToUtf8(WorkingToWide(line.text))));
+                                       platform::DumpQuoted(platform::ToUtf8(WorkingToWide(line.text))));
     }
     const bool highlighted = page_.HasHighlight();
     state.emplace_back("highlightStart", std::to_string(highlighted ? page_.pageStart + page_.highlightStart : -1));
     state.emplace_back("highlightEnd", std::to_string(highlighted ? page_.pageStart + page_.highlightEnd : -1));
-    state.emplace_back("status", Quoted(platform::ToUtf8(CurrentStatusText())));
+    state.emplace_back("status", platform::DumpQuoted(platform::ToUtf8(CurrentStatusText())));
 }
 
 }  // namespace quillo

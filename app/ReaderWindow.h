@@ -5,8 +5,9 @@
 // the speech engine binding.
 //
 // Every request reaches it as a message: a menu command or soft key, a hardware key registered
-// as a hot key, the minute timer, or the speech engine's notification. The message map and the
-// command table are fixed tables (ReaderWindow.cpp, ReaderCommands.cpp). The start-up sequence
+// as a hot key, the minute timer, or the speech engine's notification. The message map is a fixed
+// table here; the command table (ReaderCommands.cpp) holds free handlers that the subsystems own,
+// each run over a ReaderContext of the window's pieces. The start-up sequence
 // runs on kMsgInitDialog and the exit sequence (settings, then the book's state file) on
 // kMsgDestroy; the dialog's result is the program's exit code.
 #pragma once
@@ -20,20 +21,23 @@
 #include <utility>
 #include <vector>
 
-#include "app/ConfigFile.h"
 #include "app/FullScreen.h"
-#include "app/Settings.h"
+#include "command/ReaderCommand.h"
+#include "command/ReaderContext.h"
+#include "settings/Settings.h"
+#include "store/ConfigFile.h"
 #include "layout/CharWidthTable.h"
-#include "layout/FontSet.h"
+#include "render/FontSet.h"
 #include "layout/Page.h"
 #include "layout/PageGeometry.h"
 #include "layout/PageNavigation.h"
-#include "layout/StatusBitmaps.h"
+#include "render/StatusBitmaps.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/LogFont.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageMap.h"
 #include "reading/BookState.h"
-#include "speech/SpeechEngine.h"
+#include "speech/SpeechSession.h"
 #include "support/Strings.h"
 
 namespace quillo::platform {
@@ -43,22 +47,27 @@ class MenuBar;
 
 namespace quillo {
 
-class ReaderWindow;
-
-// One row of the command table: the command id, whether the command first stops speech, the
-// handler (none for commands whose work another part of the reader brings), and whether the page
-// is laid out again afterwards, whatever the handler's outcome.
-struct ReaderCommand {
-    int id;
-    bool stopsSpeech;
-    void (ReaderWindow::*handler)();
-    bool refresh;
-};
-
-// The window's message number for the speech engine's notification.
-inline constexpr std::uint32_t kSpeechNotification = 1025;
-
 inline constexpr char kCantOpenFileMessage[] = "ERROR: can't open file!";
+
+// What the window holds, read-only, for the automation dump and for tests.
+struct ReaderView {
+    const Settings& settings;
+    const ConfigFile& configFile;
+    const BookState& bookState;
+    const Page& page;
+    std::int32_t findCursor;
+    const SpeechSession& speech;
+    bool fullScreen;
+    bool hotKeysRegistered;
+    bool recentMenuStale;
+    const FullScreenRects& rects;
+    platform::MenuBar* menuBar;
+    const RotatedFonts& fonts;
+    std::int32_t statusFontHeight;
+    // How many complete paints and status-only paints the window made.
+    int fullPaints;
+    int statusPaints;
+};
 
 class ReaderWindow final : public platform::Dialog {
 public:
@@ -70,25 +79,7 @@ public:
     // The command table, in the order of the menu.
     static std::span<const ReaderCommand> CommandTable();
 
-    // ---- What the window holds, for the automation dump and for tests.
-    const Settings& GetSettings() const { return settings_; }
-    const ConfigFile& GetConfigFile() const { return configFile_; }
-    const BookState& GetBookState() const { return bookState_; }
-    const Page& GetPage() const { return page_; }
-    std::int32_t FindCursor() const { return findCursor_; }
-    bool IsFullScreen() const { return fullScreen_; }
-    bool HotKeysRegistered() const { return hotKeysRegistered_; }
-    bool RecentMenuStale() const { return recentMenuStale_; }
-    bool StopRequested() const { return stopRequested_; }
-    const FullScreenRects& Rects() const { return rects_; }
-    platform::MenuBar* MenuBarWindow() const { return menuBar_; }
-    const platform::Font& TextFont() const { return fonts_.textFont; }
-    const platform::Font& StatusFontHandle() const { return fonts_.statusFont; }
-    std::int32_t StatusFontHeight() const { return statusFontHeight_; }
-    const CharWidthTable& Widths() const { return fonts_.widths; }
-    // How many complete paints and status-only paints the window made.
-    int FullPaints() const { return fullPaints_; }
-    int StatusPaints() const { return statusPaints_; }
+    ReaderView View() const;
     // The page geometry of the window as it is now.
     PageGeometry Geometry() const;
     // The status text as the status bar would show it now.
@@ -97,24 +88,21 @@ public:
     // ---- What other parts of the reader plug in.
     // The bound speech engine (none while speech is off). Stopping speech reaches it.
     void AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine);
-    SpeechEngine* Engine() const { return speechEngine_.get(); }
+    SpeechEngine* Engine() const { return speech_.engine.get(); }
     // The file browser of "Open...": given the initial path, gives the chosen path, or nothing
     // when the user cancelled. Without one, "Open..." ends as a cancelled browser would.
     using FileBrowser = std::function<std::optional<WideString>(const WideString& initialPath)>;
     void SetFileBrowser(FileBrowser browser) { fileBrowser_ = std::move(browser); }
+    const FileBrowser& GetFileBrowser() const { return fileBrowser_; }
 
-    // ---- Operations the commands and other parts use.
     // Saves the open book's state, opens the file as the book and shows its page at the saved
     // position; on failure tells the user, and no book is open.
     void OpenBook(const WideString& path);
-    // Detects the open book's code page from its first bytes, makes it current and warns when it
-    // cannot be decided or the book is UTF-8.
-    void AutoDetectBookCodePage();
-    // Stops speech when a book is open and not empty and an engine is bound.
-    void StopSpeech();
-    void ToggleFullScreen();
-    // The same page start laid out again and repainted.
-    void Relayout();
+
+    // The context the commands run over.
+    ReaderContext Context();
+    // Runs a command of the table as a menu choice would; false when the table has none.
+    bool RunCommand(int id);
 
     // The window's facts for the automation dump (see quillo-script --help).
     void DescribeState(std::vector<std::pair<std::string, std::string>>& state) const override;
@@ -123,11 +111,10 @@ protected:
     std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
 
 private:
-    struct MessageRow {
-        std::uint32_t message;
-        std::optional<std::intptr_t> (ReaderWindow::*handler)(const platform::Message&);
-    };
-    static std::span<const MessageRow> MessageMap();
+    class Services;
+    friend class Services;
+
+    static std::span<const platform::MessageMapEntry<ReaderWindow>> MessageMap();
 
     // ---- Message handlers, in the order of the message map.
     std::optional<std::intptr_t> OnDestroy(const platform::Message&);
@@ -144,21 +131,6 @@ private:
     std::optional<std::intptr_t> OnHotKey(const platform::Message&);
     std::optional<std::intptr_t> OnSpeechNotification(const platform::Message&);
 
-    // ---- Command handlers (ReaderCommands.cpp).
-    bool RunCommand(int id);
-    void NextPageCommand();
-    void PreviousPageCommand();
-    void OpenCommand();
-    template <int Entry>
-    void OpenRecentCommand() {
-        OpenRecentFile(Entry);
-    }
-    void OpenRecentFile(int entry);
-    void FullScreenCommand();
-    void AboutCommand();
-    void ExitCommand();
-    void CancelCommand();
-
     // ---- Hot keys.
     void RegisterHotKeys();
     void UnregisterHotKeys();
@@ -166,8 +138,13 @@ private:
     void RunAction(const WideString& actionName);
 
     // ---- Helpers.
-    PageContext Context();
+    PageContext Paging();
+    void AutoDetectBookCodePage();
+    void StopSpeech();
+    void ToggleFullScreen();
+    void Relayout();
     void Repaint();
+    void ApplyRotatedFonts();
     void ArmClockTimer();
     void ShowMessage(const NarrowString& text, bool errorIcon);
     platform::Device* GetDevice() const;
@@ -178,9 +155,9 @@ private:
     Page page_;
     std::int32_t findCursor_ = 0;
 
-    std::unique_ptr<SpeechEngine> speechEngine_;
-    bool stopRequested_ = false;
+    SpeechSession speech_;
     FileBrowser fileBrowser_;
+    std::unique_ptr<Services> services_;
 
     StatusBitmaps statusBitmaps_;
     platform::LogFont statusDescription_;

@@ -1,12 +1,13 @@
 // The recent-file list and its menu items. The list holds the full paths of the books opened
 // last, newest first; every successful open moves the book to its front and keeps at most ten.
 // The "File" pop-up of the reader's menu shows them after "Open..." and its separator, one item
-// each, with the command ids 32824 … 32833, rebuilt once each time the menu is entered.
+// each, with the command ids kCmdRecentFirst … kCmdRecentLast, rebuilt once each time the menu is entered.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "resources/ResourceIds.h"
 #include "support/Strings.h"
 
 namespace quillo::platform {
@@ -17,7 +18,7 @@ namespace quillo {
 
 inline constexpr std::size_t kRecentFileLimit = 10;
 // The command of recent entry i is kFirstRecentCommand + i.
-inline constexpr int kFirstRecentCommand = 32824;
+inline constexpr int kFirstRecentCommand = resources::kCmdRecentFirst;
 // Where the recent items begin in the "File" pop-up: after "Open..." and its separator.
 inline constexpr int kFirstRecentItemPosition = 2;
 

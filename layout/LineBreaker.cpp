@@ -153,9 +153,10 @@ private:
         const CharWidthTable& widths = format_.widths;
         const int count = FitPart(t.indent, [](int) { return std::uint8_t{' '}; }, sum, limit, widths);
         if (count < t.indent) return count;
-        const auto* source = reinterpret_cast<const std::uint8_t*>(window_ + t.sourceBegin);
+        const char* source = window_ + t.sourceBegin;
         const int sourceLength = t.SourceLength();
-        const int fitSource = FitPart(sourceLength, [source](int i) { return source[i]; }, sum, limit, widths);
+        const int fitSource = FitPart(
+            sourceLength, [source](int i) { return static_cast<std::uint8_t>(source[i]); }, sum, limit, widths);
         if (fitSource < sourceLength || !t.hyphen) return t.indent + fitSource;
         return t.indent + sourceLength + FitPart(1, [](int) { return std::uint8_t{'-'}; }, sum, limit, widths);
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ConfigFile.h"
+#include "store/ConfigFile.h"
 #include "text/TextHelpers.h"
 
 namespace quillo {

@@ -166,4 +166,29 @@ enum : int {
     kStatusProgress = 1086,
 };
 
+namespace status_bitmaps {
+// The status bitmaps.
+enum StatusBitmapNumber : int {
+    kStatusBitmap = 158,
+    kStatusBitmap90 = 159,
+    kStatusBookmark = 160,
+    kStatusBookmarki = 161,
+    kStatusReadmark = 162,
+    kStatusReadmarki = 163,
+    kStatusReadmark90 = 164,
+    kStatusReadmark180 = 165,
+    kStatusReadmark270 = 166,
+    kStatusReadmarki90 = 167,
+    kStatusReadmarki180 = 168,
+    kStatusReadmarki270 = 169,
+    kStatusBookmark90 = 170,
+    kStatusBookmark180 = 171,
+    kStatusBookmark270 = 172,
+    kStatusBookmarki90 = 173,
+    kStatusBookmarki180 = 174,
+    kStatusBookmarki270 = 175,
+};
+}  // namespace status_bitmaps
+using status_bitmaps::StatusBitmapNumber;
+
 }  // namespace quillo::resources

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/Message.h"
 #include "platform/ui/Post.h"
 
 namespace quillo {
@@ -39,7 +40,7 @@ constexpr int kSpeechInvalidArgument = -2;
 constexpr int kSpeechVoiceNotFound = -3;
 
 // The message the reader asks to be posted when events are queued, and the interest it asks for.
-constexpr std::uint32_t kSpeechNotifyMessage = 1025;
+constexpr std::uint32_t kSpeechNotifyMessage = platform::kMsgUser + 1;
 constexpr std::uint32_t kAllSpeechEvents = 63;
 // The flags the reader speaks with: return at once, speech and events follow.
 constexpr std::uint32_t kSpeakAsync = 1;

@@ -112,9 +112,9 @@ void BM_NextPage(benchmark::State& state) {
         state.SetLabel(std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
         for (auto _ : state) {
             SendCommand(window, resources::kCmdNextPage);
-            benchmark::DoNotOptimize(window.GetPage().pageLength);
+            benchmark::DoNotOptimize(window.View().page.pageLength);
         }
-        if (IsAtEnd(window.GetBookState().book, window.GetPage())) state.SkipWithError("the book ran out of pages");
+        if (IsAtEnd(window.View().bookState.book, window.View().page)) state.SkipWithError("the book ran out of pages");
     });
 }
 BENCHMARK(BM_NextPage)->ArgName("fullscreen")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -128,9 +128,9 @@ void BM_OpenBook(benchmark::State& state) {
     WithReader(book, [&](ReaderWindow& window) {
         for (auto _ : state) {
             window.OpenBook(path);
-            benchmark::DoNotOptimize(window.GetPage().pageLength);
+            benchmark::DoNotOptimize(window.View().page.pageLength);
         }
-        if (window.GetBookState().book.Size() != static_cast<std::int32_t>(std::min<std::uintmax_t>(size, INT32_MAX))) {
+        if (window.View().bookState.book.Size() != static_cast<std::int32_t>(std::min<std::uintmax_t>(size, INT32_MAX))) {
             state.SkipWithError("the book was not opened");
         }
     });

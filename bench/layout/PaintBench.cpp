@@ -10,11 +10,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "layout/FontSet.h"
+#include "render/FontSet.h"
 #include "layout/PageGeometry.h"
 #include "layout/PageNavigation.h"
-#include "layout/PageRenderer.h"
-#include "layout/StatusBitmaps.h"
+#include "render/PageRenderer.h"
+#include "render/StatusBitmaps.h"
 #include "text/Book.h"
 
 namespace quillo {

@@ -125,7 +125,7 @@ void MenuSession::Open() {
 
 void MenuSession::OpenLevel(Menu& menu, int positionInParent) {
     // The owner may change the pop-up's items now; it is measured afterwards.
-    system_.Send(*owner_, kMsgInitMenuPopup, reinterpret_cast<std::uintptr_t>(&menu), positionInParent);
+    system_.Send(*owner_, kMsgInitMenuPopup, PopupMenuParam(menu), positionInParent);
     if (!open_ || !owner_->IsCreated()) return;
     auto popup = std::make_unique<MenuPopup>(menu);
     const Rect rect = Place(MenuPopup::MeasureSize(menu, system_.SystemFont()));

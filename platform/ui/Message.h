@@ -80,4 +80,42 @@ struct Message {
     std::intptr_t lParam = 0;
 };
 
+class Canvas;
+class Menu;
+struct DrawControlInfo;
+
+// Typed readings of the parameters, so that no handler above the device layer decodes them by
+// hand. Each reads the message it is named after; on another message its answer means nothing.
+struct HotKeyParam {
+    int id;
+    int modifiers;
+    int key;
+};
+
+// kMsgCommand: the command or control id.
+constexpr int CommandOf(const Message& message) { return CommandId(message.wParam); }
+// kMsgCommand: the control's notification code (0 for a menu command or a soft key).
+constexpr int NotificationOf(const Message& message) { return NotifyCode(message.wParam); }
+// kMsgHotKey: the hot-key id, its modifiers and its virtual key.
+constexpr HotKeyParam HotKeyOf(const Message& message) {
+    return {static_cast<int>(message.wParam), HotKeyModifiers(message.lParam), HotKeyVirtualKey(message.lParam)};
+}
+// kMsgTimer: the timer id.
+constexpr int TimerOf(const Message& message) { return static_cast<int>(message.wParam); }
+// kMsgInitMenuPopup: the pop-up about to open, and its position in its parent.
+inline Menu* PopupMenuOf(const Message& message) { return reinterpret_cast<Menu*>(message.wParam); }
+constexpr int PopupPositionOf(const Message& message) { return static_cast<int>(message.lParam); }
+inline std::uintptr_t PopupMenuParam(Menu& menu) { return reinterpret_cast<std::uintptr_t>(&menu); }
+// kMsgEraseBackground: the canvas to fill.
+inline Canvas* CanvasOf(const Message& message) { return reinterpret_cast<Canvas*>(message.wParam); }
+inline std::uintptr_t CanvasParam(Canvas& canvas) { return reinterpret_cast<std::uintptr_t>(&canvas); }
+// kMsgDrawControl: what the owner-drawn control asks to have drawn.
+inline const DrawControlInfo* DrawControlOf(const Message& message) {
+    return reinterpret_cast<const DrawControlInfo*>(message.lParam);
+}
+inline std::intptr_t DrawControlParam(const DrawControlInfo& info) { return reinterpret_cast<std::intptr_t>(&info); }
+// kMsgTap: the point in the window's own pixels.
+constexpr int TapXOf(const Message& message) { return SignedLowWord(message.lParam); }
+constexpr int TapYOf(const Message& message) { return SignedHighWord(message.lParam); }
+
 }  // namespace quillo::platform

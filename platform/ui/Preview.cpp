@@ -23,7 +23,7 @@ void Preview::Paint(Canvas& canvas) {
     const Rect client = ClientRect();
     if (HasStyle(kPreviewOwnerDraw) && Parent()) {
         DrawControlInfo info{Id(), this, &canvas, client};
-        if (Parent()->Send(kMsgDrawControl, static_cast<std::uintptr_t>(Id()), reinterpret_cast<std::intptr_t>(&info)) != 0) {
+        if (Parent()->Send(kMsgDrawControl, static_cast<std::uintptr_t>(Id()), DrawControlParam(info)) != 0) {
             return;
         }
     }

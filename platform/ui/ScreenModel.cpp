@@ -13,6 +13,28 @@
 
 namespace quillo::platform {
 
+std::string DumpQuoted(std::string_view utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
 namespace {
 
 SoftKeyModel DescribeKey(const MenuBar::SoftKey& key) {
@@ -24,26 +46,7 @@ SoftKeyModel DescribeKey(const MenuBar::SoftKey& key) {
     return model;
 }
 
-std::string Quoted(const std::u16string& text) {
-    std::string out = "\"";
-    for (char c : ToUtf8(text)) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c == '\r') {
-            out += "\\r";
-            continue;
-        }
-        if (c == '\t') {
-            out += "\\t";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
+std::string Quoted(const std::u16string& text) { return DumpQuoted(ToUtf8(text)); }
 
 const char* Flag(bool value) { return value ? "1" : "0"; }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -86,5 +87,9 @@ std::string ToUtf8(const std::u16string& text);
 //   messagebox caption="" text="..." buttons="OK" icon=error
 //   wait 1            (only while the wait cursor shows)
 std::string FormatScreenModel(const ScreenModel& model);
+
+// A text of the dump: in double quotes, with the quote, the backslash and \n \r \t escaped and
+// every other control byte written as \xNN, so that one fact always stays on one line.
+std::string DumpQuoted(std::string_view utf8);
 
 }  // namespace quillo::platform

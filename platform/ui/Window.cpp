@@ -145,7 +145,7 @@ Window* Window::ChildById(int id) const {
 std::intptr_t Window::DefaultHandling(const Message& message) {
     switch (message.id) {
         case kMsgEraseBackground: {
-            auto* canvas = reinterpret_cast<Canvas*>(message.wParam);
+            auto* canvas = CanvasOf(message);
             if (canvas) canvas->FillRect(ClientRect(), BackgroundColor());
             return 1;
         }

@@ -19,7 +19,7 @@ bool WindowSystem::PaintTree(Window& window, bool force) {
         window.needsPaint_ = false;
         window.needsErase_ = false;
         PaintSession session = window.BeginPaint();
-        if (erase) Send(window, kMsgEraseBackground, reinterpret_cast<std::uintptr_t>(&session.canvas));
+        if (erase) Send(window, kMsgEraseBackground, CanvasParam(session.canvas));
         if (window.IsCreated()) Send(window, kMsgPaint);
         painted = true;
     }

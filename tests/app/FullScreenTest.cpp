@@ -20,7 +20,7 @@ protected:
         book_ = CopySample("russian-cp1251.txt");
         WriteConfig({"File=" + book_});
     }
-    Rect BarRect() { return Window().MenuBarWindow()->ScreenRect(); }
+    Rect BarRect() { return Window().View().menuBar->ScreenRect(); }
     bool TaskBarShown() { return System().GetTaskBar().IsVisible(); }
     std::string book_;
 };
@@ -40,12 +40,12 @@ TEST_F(FullScreen, ARoundTripRestoresTheRectanglesAndTheTaskBar) {
              window = Window().ScreenRect();
              bar = BarRect();
              linesBefore = Window().Geometry().linesPerPage;
-             EXPECT_EQ(Window().Rects().normalWindowRect, window);
-             EXPECT_EQ(Window().Rects().menuBarRect, bar);
+             EXPECT_EQ(Window().View().rects.normalWindowRect, window);
+             EXPECT_EQ(Window().View().rects.menuBarRect, bar);
          },
          Menu({u"Misc", u"Full-screen"}),
          [&] {
-             EXPECT_TRUE(Window().IsFullScreen());
+             EXPECT_TRUE(Window().View().fullScreen);
              EXPECT_EQ(Window().ScreenRect(), (Rect{0, 0, 480, 640}));
              EXPECT_EQ(BarRect(), (Rect{0, 640, 480, 666}));
              EXPECT_FALSE(TaskBarShown());
@@ -55,7 +55,7 @@ TEST_F(FullScreen, ARoundTripRestoresTheRectanglesAndTheTaskBar) {
          },
          [&] { Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdFullScreen)); },
          [&] {
-             EXPECT_FALSE(Window().IsFullScreen());
+             EXPECT_FALSE(Window().View().fullScreen);
              EXPECT_EQ(Window().ScreenRect(), window);
              EXPECT_EQ(BarRect(), bar);
              EXPECT_TRUE(TaskBarShown());
@@ -65,15 +65,15 @@ TEST_F(FullScreen, ARoundTripRestoresTheRectanglesAndTheTaskBar) {
 
 TEST_F(FullScreen, LosingTheFocusLeavesFullScreenMode) {
     Run({Command(r::kCmdFullScreen),
-         [&] { EXPECT_TRUE(Window().IsFullScreen()); },
+         [&] { EXPECT_TRUE(Window().View().fullScreen); },
          Command(r::kCmdAbout),
          [&] {
-             EXPECT_FALSE(Window().IsFullScreen());
+             EXPECT_FALSE(Window().View().fullScreen);
              EXPECT_TRUE(TaskBarShown());
          },
          Press(platform::kKeySoftLeft),
          // Back in front, the window stays in normal mode until the user asks again.
-         [&] { EXPECT_FALSE(Window().IsFullScreen()); }});
+         [&] { EXPECT_FALSE(Window().View().fullScreen); }});
 }
 
 TEST_F(FullScreen, KeysStillWorkWhileTheSoftKeyBarIsOffTheScreen) {
@@ -81,8 +81,8 @@ TEST_F(FullScreen, KeysStillWorkWhileTheSoftKeyBarIsOffTheScreen) {
                  "Buttons=None,None,None,None,None,None,None,None,None,None,Full-screen,None,None,Next page,None,None,"
                  "None,"});
     Run({Press(platform::kKeyStar), Press(platform::kKeyDown), [&] {
-             EXPECT_TRUE(Window().IsFullScreen());
-             EXPECT_GT(Window().GetPage().pageStart, 0);
+             EXPECT_TRUE(Window().View().fullScreen);
+             EXPECT_GT(Window().View().page.pageStart, 0);
          }});
 }
 
@@ -92,12 +92,12 @@ TEST_F(FullScreen, AKeyThatOpensADialogLeavesFullScreenModeFirstAndOneThatDoesNo
                  "Buttons=Add bookmark,Open file,None,None,None,None,None,None,None,None,Full-screen,None,None,Find,"
                  "None,None,None,"});
     Run({Press(platform::kKeyStar), Press(platform::kKey0),
-         [&] { EXPECT_TRUE(Window().IsFullScreen()); },
+         [&] { EXPECT_TRUE(Window().View().fullScreen); },
          Press(platform::kKey0 + 1),
-         [&] { EXPECT_FALSE(Window().IsFullScreen()); },
+         [&] { EXPECT_FALSE(Window().View().fullScreen); },
          Press(platform::kKeyStar),
          Press(platform::kKeyDown),
-         [&] { EXPECT_FALSE(Window().IsFullScreen()); }});
+         [&] { EXPECT_FALSE(Window().View().fullScreen); }});
 }
 
 TEST(ClockTimerPeriod, TheNextTickFallsAtTheTurnOfTheMinute) {
@@ -123,28 +123,28 @@ TEST_F(FullScreen, StartingAt120045TheFirstTickComesAfter15SecondsThenEveryMinut
     device_.SetLocalTime(start);
     int fullPaints = 0;
     Run({[&] {
-             fullPaints = Window().FullPaints();
-             EXPECT_EQ(Window().StatusPaints(), 0);
+             fullPaints = Window().View().fullPaints;
+             EXPECT_EQ(Window().View().statusPaints, 0);
              EXPECT_EQ(Window().CurrentStatusText(), u" ??% 1/5 12:00 ");
              device_.AdvanceClock(14999);
          },
          [&] {
-             EXPECT_EQ(Window().StatusPaints(), 0);
+             EXPECT_EQ(Window().View().statusPaints, 0);
              device_.AdvanceClock(1);
          },
          [&] {
-             EXPECT_EQ(Window().StatusPaints(), 1);
+             EXPECT_EQ(Window().View().statusPaints, 1);
              EXPECT_EQ(Window().CurrentStatusText(), u" ??% 1/5 12:01 ");
              device_.AdvanceClock(59999);
          },
          [&] {
-             EXPECT_EQ(Window().StatusPaints(), 1);
+             EXPECT_EQ(Window().View().statusPaints, 1);
              device_.AdvanceClock(1);
          },
          [&] {
-             EXPECT_EQ(Window().StatusPaints(), 2);
+             EXPECT_EQ(Window().View().statusPaints, 2);
              // A tick repaints the status bar only, never the page.
-             EXPECT_EQ(Window().FullPaints(), fullPaints);
+             EXPECT_EQ(Window().View().fullPaints, fullPaints);
          }});
 }
 

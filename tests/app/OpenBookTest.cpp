@@ -21,7 +21,7 @@ class OpenBook : public ReaderTest {
 protected:
     // The "File" pop-up of the reader's menu.
     platform::Menu& FileMenu() {
-        platform::Menu* root = Window().MenuBarWindow()->GetMenu().SubMenu(0);
+        platform::Menu* root = Window().View().menuBar->GetMenu().SubMenu(0);
         return *root->SubMenu(r::kFilePopupPosition);
     }
     std::vector<std::u16string> FileMenuTexts() {
@@ -55,10 +55,10 @@ TEST_F(OpenBook, OpeningABookSetsTheTitleMovesItToTheFrontAndShowsItsSavedPage) 
          Menu({u"File", u"Open..."}),
          [&] {
              EXPECT_EQ(Window().Text(), u"russian-cp1251.txt");
-             EXPECT_EQ(Window().GetSettings().recentFiles, (std::vector<WideString>{Wide(second), Wide(first)}));
-             EXPECT_EQ(Window().GetPage().pageStart, 1000);
-             EXPECT_TRUE(Window().GetBookState().readMark);
-             EXPECT_EQ(Window().GetBookState().bookmarks.size(), 1u);
+             EXPECT_EQ(Window().View().settings.recentFiles, (std::vector<WideString>{Wide(second), Wide(first)}));
+             EXPECT_EQ(Window().View().page.pageStart, 1000);
+             EXPECT_TRUE(Window().View().bookState.readMark);
+             EXPECT_EQ(Window().View().bookState.bookmarks.size(), 1u);
              ASSERT_EQ(initialPaths_.size(), 1u);
              EXPECT_EQ(initialPaths_[0], Wide(first));
          }});
@@ -90,10 +90,10 @@ TEST_F(OpenBook, AFileThatCannotBeOpenedKeepsTheTitleAndTheListAndClosesTheOpenB
          Press(kKeyAction),
          [&] {
              EXPECT_EQ(Window().Text(), u"english.txt");
-             EXPECT_EQ(Window().GetSettings().recentFiles, std::vector<WideString>{Wide(first)});
-             EXPECT_FALSE(HasOpenBook(Window().GetBookState().book));
-             EXPECT_EQ(Window().GetPage().pageStart, 0);
-             EXPECT_EQ(Window().GetPage().pageLength, 0);
+             EXPECT_EQ(Window().View().settings.recentFiles, std::vector<WideString>{Wide(first)});
+             EXPECT_FALSE(HasOpenBook(Window().View().bookState.book));
+             EXPECT_EQ(Window().View().page.pageStart, 0);
+             EXPECT_EQ(Window().View().page.pageLength, 0);
              EXPECT_EQ(Window().CurrentStatusText(), u" ??% 0/0 00:00 ");
          }});
     EXPECT_NE(box.find("messagebox caption=\"\" text=\"ERROR: can't open file!\" buttons=\"OK\" icon=error"),
@@ -112,7 +112,7 @@ TEST_F(OpenBook, AnEleventhBookDropsTheOldest) {
     const std::vector<std::string> ten(books.begin(), books.begin() + 10);
     WriteConfig({"File=" + books[0], MruValue(ten)});
     Run({[&] { BrowseTo(Window(), books[10]); }, Command(r::kCmdOpen), [&] {
-             const std::vector<WideString>& recent = Window().GetSettings().recentFiles;
+             const std::vector<WideString>& recent = Window().View().settings.recentFiles;
              ASSERT_EQ(recent.size(), kRecentFileLimit);
              EXPECT_EQ(recent.front(), Wide(books[10]));
              EXPECT_EQ(recent.back(), Wide(books[8]));
@@ -128,21 +128,21 @@ TEST_F(OpenBook, ARecentEntryOpensItsBookAndOneWhoseFileIsGoneOnlyStopsSpeech) {
              Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdRecentFirst + 1));
              EXPECT_EQ(counts->stops, 1);
              EXPECT_EQ(Window().Text(), u"english.txt");
-             EXPECT_EQ(Window().GetSettings().recentFiles.size(), 3u);
+             EXPECT_EQ(Window().View().settings.recentFiles.size(), 3u);
          },
          [&] {
              Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdRecentFirst + 2));
              EXPECT_EQ(Window().Text(), u"russian-cp1251.txt");
-             EXPECT_EQ(Window().GetSettings().recentFiles,
+             EXPECT_EQ(Window().View().settings.recentFiles,
                        (std::vector<WideString>{Wide(b), Wide(a), Wide(HomeFile("gone.txt"))}));
          },
          // The first entry is the open book: nothing happens at all.
          [&] {
              const int stops = counts->stops;
-             const int paints = Window().FullPaints();
+             const int paints = Window().View().fullPaints;
              Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdRecentFirst));
              EXPECT_EQ(counts->stops, stops);
-             EXPECT_EQ(Window().FullPaints(), paints);
+             EXPECT_EQ(Window().View().fullPaints, paints);
              EXPECT_EQ(Window().Text(), u"russian-cp1251.txt");
          }},
         [&](ReaderWindow& window) { counts = AttachCountingEngine(window); });
@@ -154,12 +154,12 @@ TEST_F(OpenBook, OpeningTheOpenBookAgainReloadsItsSavedState) {
     std::int32_t turned = 0;
     Run({Press(platform::kKeySoftLeft),
          [&] {
-             turned = Window().GetPage().pageStart;
+             turned = Window().View().page.pageStart;
              BrowseTo(Window(), a);
          },
          Command(r::kCmdOpen), [&] {
-             EXPECT_EQ(Window().GetPage().pageStart, turned);
-             EXPECT_EQ(Window().GetSettings().recentFiles, std::vector<WideString>{Wide(a)});
+             EXPECT_EQ(Window().View().page.pageStart, turned);
+             EXPECT_EQ(Window().View().settings.recentFiles, std::vector<WideString>{Wide(a)});
          }});
 }
 
@@ -169,17 +169,17 @@ TEST_F(OpenBook, TheRecentItemsAreRebuiltOnceEachTimeTheMenuIsEntered) {
     // The same path twice, and one differing only in letter case: three items until a book is
     // opened. A path of only separators and blanks shows as "???", and names are trimmed.
     WriteConfig({"File=" + a, "MRU=" + a + ";" + a + ";" + HomeFile("ENGLISH.txt") + ";/ / ;" + b + " ;"});
-    Run({[&] { EXPECT_TRUE(Window().RecentMenuStale()); },
+    Run({[&] { EXPECT_TRUE(Window().View().recentMenuStale); },
          Press(kKeySoftRight),
          [&] {
-             EXPECT_FALSE(Window().RecentMenuStale());
+             EXPECT_FALSE(Window().View().recentMenuStale);
              EXPECT_EQ(FileMenuTexts(), (std::vector<std::u16string>{u"Open...", u"", u"english.txt", u"english.txt",
                                                                      u"ENGLISH.txt", u"???", u"russian-cp1251.txt"}));
              EXPECT_EQ(FileMenu().ItemAt(6)->id, r::kCmdRecentFirst + 4);
          },
          Press(platform::kKeyBack),
          [&] {
-             EXPECT_TRUE(Window().RecentMenuStale());
+             EXPECT_TRUE(Window().View().recentMenuStale);
              BrowseTo(Window(), a);
          },
          Command(r::kCmdOpen),
@@ -203,7 +203,7 @@ TEST_F(OpenBook, ARecentItemChosenFromTheMenuOpensItsBook) {
     WriteConfig({"File=" + a, MruValue({a, b}), "CodePage=KOI8R"});
     Run({Menu({u"File", u"russian-koi8r.txt"}), [&] {
              EXPECT_EQ(Window().Text(), u"russian-koi8r.txt");
-             ASSERT_FALSE(Window().GetPage().layout.lines.empty());
+             ASSERT_FALSE(Window().View().page.layout.lines.empty());
              // Shown in its own code page: the title line of the story.
              EXPECT_NE(Dump().find("Северный маяк"), std::string::npos);
          }});
@@ -221,7 +221,7 @@ TEST_F(OpenBook, AutomaticCodePagesAreDetectedAtStartAndOnOpen) {
          },
          Command(r::kCmdOpen), [&] {
              EXPECT_EQ(SourceCodePage(), kIso);
-             EXPECT_EQ(Window().GetSettings().codePage, kAuto);
+             EXPECT_EQ(Window().View().settings.codePage, kAuto);
              EXPECT_NE(Dump().find("text=\"   Северный маяк"), std::string::npos);
          }});
     EXPECT_NE(ConfigText().find("CodePage=Auto"), std::string::npos);
@@ -233,7 +233,7 @@ TEST_F(OpenBook, AUtf8BookIsWarnedAboutAndShownAsCp1251) {
     std::string atStart;
     Run({[&] { atStart = Dump(); }, Press(kKeyAction), [&] {
              EXPECT_EQ(SourceCodePage(), kWin);
-             EXPECT_GT(Window().GetPage().pageLength, 0);
+             EXPECT_GT(Window().View().page.pageLength, 0);
          }});
     EXPECT_NE(atStart.find("messagebox caption=\"\" text=\"UFT8 text detected! Make a UTF8 -> TXT conversion from "
                            "Menu -> Convert!\" buttons=\"OK\" icon=none"),

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "app/KeyMap.h"
+#include "settings/KeyMap.h"
 #include "app/RecentFiles.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ReaderTestSupport.h"
@@ -26,9 +26,9 @@ protected:
     }
     // Sends the command at once and gives how many complete paints it caused.
     int PaintsOf(int command) {
-        const int before = Window().FullPaints();
+        const int before = Window().View().fullPaints;
         Window().Send(platform::kMsgCommand, platform::MakeCommandParam(command));
-        return Window().FullPaints() - before;
+        return Window().View().fullPaints - before;
     }
     std::string book_;
 };
@@ -108,7 +108,7 @@ TEST_F(ReaderCommands, TheStopCommandStopsOnlyWithABookThatHasText) {
         Run({[&] {
                  Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdStop));
                  EXPECT_EQ(counts->stops, c.stops);
-                 EXPECT_EQ(Window().StopRequested(), c.stops == 1);
+                 EXPECT_EQ(Window().View().speech.stopRequested, c.stops == 1);
              }},
             [&](ReaderWindow& window) { counts = AttachCountingEngine(window); });
     }
@@ -130,9 +130,9 @@ TEST_F(ReaderCommands, DialogCommandsLayThePageOutAgainAndTheOthersDoNot) {
     std::vector<Step> steps;
     for (const Case& c : cases) {
         steps.push_back([&, c] {
-            const std::int32_t start = Window().GetPage().pageStart;
+            const std::int32_t start = Window().View().page.pageStart;
             EXPECT_EQ(PaintsOf(c.command), c.relayout ? 1 : 0) << "command " << c.command;
-            EXPECT_EQ(Window().GetPage().pageStart, start);
+            EXPECT_EQ(Window().View().page.pageStart, start);
         });
     }
     Run(steps);
@@ -148,16 +148,16 @@ TEST_F(ReaderCommands, AboutShowsItsDialogAndLaysThePageOutAgainWhenItCloses) {
                        std::string::npos)
                  << dump;
              EXPECT_NE(dump.find("text=\"Quillo v 2.1\""), std::string::npos);
-             EXPECT_FALSE(Window().HotKeysRegistered());
-             paints = Window().FullPaints();
+             EXPECT_FALSE(Window().View().hotKeysRegistered);
+             paints = Window().View().fullPaints;
          },
          Press(kKeySoftRight),
          [&] { EXPECT_NE(Dump().find("text=\"Cancel\""), std::string::npos); },
          Press(platform::kKeyAction),
          [&] {
              EXPECT_EQ(System().ActiveWindow(), &Window());
-             EXPECT_GT(Window().FullPaints(), paints);
-             EXPECT_TRUE(Window().HotKeysRegistered());
+             EXPECT_GT(Window().View().fullPaints, paints);
+             EXPECT_TRUE(Window().View().hotKeysRegistered);
          }});
 }
 
@@ -175,16 +175,16 @@ TEST_F(ReaderCommands, NextAndPreviousPageTurnAndMoveTheFindCursor) {
     std::int32_t second = 0;
     Run({Press(kKeySoftLeft),
          [&] {
-             second = Window().GetPage().pageStart;
+             second = Window().View().page.pageStart;
              EXPECT_GT(second, 0);
-             EXPECT_EQ(Window().FindCursor(), second);
+             EXPECT_EQ(Window().View().findCursor, second);
          },
          Menu({u"Navigation", u"Next page"}),
-         [&] { EXPECT_GT(Window().GetPage().pageStart, second); },
+         [&] { EXPECT_GT(Window().View().page.pageStart, second); },
          Menu({u"Navigation", u"Prev page"}),
          [&] {
-             EXPECT_EQ(Window().GetPage().pageStart, second);
-             EXPECT_EQ(Window().FindCursor(), second);
+             EXPECT_EQ(Window().View().page.pageStart, second);
+             EXPECT_EQ(Window().View().findCursor, second);
          }});
 }
 
@@ -194,35 +194,35 @@ TEST_F(ReaderCommands, BoundKeysRunTheirActionsAndWorkInTheMenuAsUsual) {
                  "Buttons=None,None,None,None,None,None,None,None,None,None,Full-screen,Nonsense,Previous page,"
                  "Next page,None,None,None,"});
     Run({Press(kKeyDown),
-         [&] { EXPECT_GT(Window().GetPage().pageStart, 0); },
+         [&] { EXPECT_GT(Window().View().page.pageStart, 0); },
          Press(platform::kKeyUp),
-         [&] { EXPECT_EQ(Window().GetPage().pageStart, 0); },
+         [&] { EXPECT_EQ(Window().View().page.pageStart, 0); },
          // In the menu the pad moves the selection instead.
          Press(kKeySoftRight),
-         [&] { EXPECT_FALSE(Window().HotKeysRegistered()); },
+         [&] { EXPECT_FALSE(Window().View().hotKeysRegistered); },
          Press(kKeyDown),
          Press(kKeyDown),
          [&] {
-             EXPECT_EQ(Window().GetPage().pageStart, 0);
+             EXPECT_EQ(Window().View().page.pageStart, 0);
              EXPECT_NE(Dump().find("menu level=0"), std::string::npos);
          },
          Press(platform::kKeyBack),
-         [&] { EXPECT_TRUE(Window().HotKeysRegistered()); },
+         [&] { EXPECT_TRUE(Window().View().hotKeysRegistered); },
          // '*' toggles full-screen mode each time; an action name no action has does nothing.
          Press(platform::kKeyStar),
-         [&] { EXPECT_TRUE(Window().IsFullScreen()); },
+         [&] { EXPECT_TRUE(Window().View().fullScreen); },
          Press(platform::kKeyHash),
          [&] {
-             EXPECT_TRUE(Window().IsFullScreen());
-             EXPECT_EQ(Window().GetPage().pageStart, 0);
+             EXPECT_TRUE(Window().View().fullScreen);
+             EXPECT_EQ(Window().View().page.pageStart, 0);
          },
          Press(platform::kKeyStar),
-         [&] { EXPECT_FALSE(Window().IsFullScreen()); }});
+         [&] { EXPECT_FALSE(Window().View().fullScreen); }});
 }
 
 TEST_F(ReaderCommands, UnboundKeysAreNotTakenFromTheSystem) {
     Run({[&] {
-        EXPECT_TRUE(Window().HotKeysRegistered());
+        EXPECT_TRUE(Window().View().hotKeysRegistered);
         for (const KeyBinding& binding : MakeDefaultKeyMap()) {
             EXPECT_EQ(System().HotKeyHolder(0, binding.virtualKey), nullptr) << binding.virtualKey;
         }

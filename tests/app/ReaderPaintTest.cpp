@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "layout/StatusBitmaps.h"
+#include "render/StatusBitmaps.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/app/ReaderTestSupport.h"
 
@@ -47,7 +47,7 @@ protected:
         Run({[&] {
             screen = device_.Screen();
             window_ = Window().ScreenRect();
-            orientation_ = Window().GetSettings().orientation;
+            orientation_ = Window().View().settings.orientation;
             status_ = Window().CurrentStatusText();
         }});
         return screen;
@@ -99,7 +99,7 @@ TEST_F(ReaderPaint, InPercentModeTheFirstQuarterOfAThousandBytesReads25Percent) 
     const std::string book = WriteBook("quarter.txt", text);
     WriteConfig({"File=" + book, "StatusParams=10020"});
     Run({[&] {
-        ASSERT_EQ(Window().GetPage().pageLength, 250);
+        ASSERT_EQ(Window().View().page.pageLength, 250);
         EXPECT_EQ(Window().CurrentStatusText(), u" P:25% ");
     }});
 }
@@ -108,7 +108,7 @@ TEST_F(ReaderPaint, TheBookmarkIconShowsForTheLastByteOfThePageButNotForTheNextP
     const std::string book = CopySample("russian-cp1251.txt");
     std::int32_t length = 0;
     WriteConfig({"File=" + book});
-    Run({[&] { length = Window().GetPage().pageLength; }});
+    Run({[&] { length = Window().View().page.pageLength; }});
     ASSERT_GT(length, 0);
     struct Case {
         std::int32_t bookmark;

@@ -19,10 +19,10 @@ class ReaderStart : public ReaderTest {};
 TEST_F(ReaderStart, WithoutConfigurationUsesTheDefaultsShowsNoBookAndWritesTheFileAtExit) {
     Settings seen;
     const int result = Run({[&] {
-        seen = Window().GetSettings();
+        seen = Window().View().settings;
         EXPECT_EQ(Window().Text(), u"Brevantis Quillo 2");
-        EXPECT_FALSE(HasOpenBook(Window().GetBookState().book));
-        EXPECT_TRUE(Window().GetPage().layout.lines.empty());
+        EXPECT_FALSE(HasOpenBook(Window().View().bookState.book));
+        EXPECT_TRUE(Window().View().page.layout.lines.empty());
         EXPECT_NE(Dump().find("state lines=0\n"), std::string::npos);
         EXPECT_NE(Dump().find("softkeys=\"Next page\"|\"Menu\""), std::string::npos);
     }});
@@ -132,7 +132,7 @@ TEST_F(ReaderStart, ThePositionSurvivesAnExitAndARestart) {
     const std::string book = CopySample("english.txt");
     WriteConfig({"File=" + book});
     std::int32_t reached = 0;
-    EXPECT_EQ(Run({Press(kKeySoftLeft), Press(kKeySoftLeft), [&] { reached = Window().GetPage().pageStart; },
+    EXPECT_EQ(Run({Press(kKeySoftLeft), Press(kKeySoftLeft), [&] { reached = Window().View().page.pageStart; },
                    Menu({u"Exit"})}),
               platform::kIdOk);
     ASSERT_GT(reached, 0);
@@ -140,17 +140,17 @@ TEST_F(ReaderStart, ThePositionSurvivesAnExitAndARestart) {
     EXPECT_NE(ConfigText().find("File=" + book), std::string::npos);
 
     Run({[&] {
-        EXPECT_EQ(Window().GetPage().pageStart, reached);
+        EXPECT_EQ(Window().View().page.pageStart, reached);
         EXPECT_EQ(Window().Text(), u"english.txt");
-        ASSERT_FALSE(Window().GetPage().layout.lines.empty());
-        EXPECT_EQ(Window().GetPage().layout.lines.front().offsets.front(), 0);
+        ASSERT_FALSE(Window().View().page.layout.lines.empty());
+        EXPECT_EQ(Window().View().page.layout.lines.front().offsets.front(), 0);
     }});
 }
 
 TEST_F(ReaderStart, ABookNamedInTheConfigurationThatIsGoneIsNotOpenedAndItsEntryStays) {
     WriteConfig({"File=" + HomeFile("gone.txt"), "MRU=" + HomeFile("gone.txt") + ";"});
     Run({[&] {
-        EXPECT_FALSE(HasOpenBook(Window().GetBookState().book));
+        EXPECT_FALSE(HasOpenBook(Window().View().bookState.book));
         EXPECT_EQ(Window().Text(), u"Brevantis Quillo 2");
         EXPECT_FALSE(System().ModalStack().back()->Kind() == platform::WindowKind::kMessageBox);
     }});
@@ -159,7 +159,7 @@ TEST_F(ReaderStart, ABookNamedInTheConfigurationThatIsGoneIsNotOpenedAndItsEntry
 
 TEST_F(ReaderStart, UnknownConfigurationEntriesSurviveARun) {
     WriteConfig({"Zoom=3", "BackColor = 255 "});
-    Run({[&] { EXPECT_EQ(Window().GetSettings().backColor, 0x0000FFu); }});
+    Run({[&] { EXPECT_EQ(Window().View().settings.backColor, 0x0000FFu); }});
     EXPECT_NE(ConfigText().find("Zoom=3\r\n"), std::string::npos);
     EXPECT_NE(ConfigText().find("BackColor=255\r\n"), std::string::npos);
 }
@@ -170,18 +170,18 @@ TEST_F(ReaderStart, TheStartUpLaysOutTheSavedPageInTheConfiguredOrientationAndRe
     WriteConfig({"File=" + book, "TextOrientation=1",
                  "Buttons=None,None,None,None,None,None,None,None,None,None,None,None,Previous page,Next page,None,None,None,"});
     Run({[&] {
-        EXPECT_EQ(Window().GetPage().pageStart, 1000);
-        EXPECT_GT(Window().GetPage().pageLength, 0);
-        EXPECT_EQ(Window().TextFont().Escapement(), 900);
-        EXPECT_EQ(Window().StatusFontHandle().Escapement(), 900);
-        EXPECT_TRUE(Window().HotKeysRegistered());
+        EXPECT_EQ(Window().View().page.pageStart, 1000);
+        EXPECT_GT(Window().View().page.pageLength, 0);
+        EXPECT_EQ(Window().View().fonts.textFont.Escapement(), 900);
+        EXPECT_EQ(Window().View().fonts.statusFont.Escapement(), 900);
+        EXPECT_TRUE(Window().View().hotKeysRegistered);
         EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyDown), &Window());
         EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyUp), &Window());
         EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyLeft), nullptr);
         // The window fills the screen between the shell's two bars, its soft-key bar below it.
         EXPECT_EQ(Window().ScreenRect(), System().WorkArea());
-        ASSERT_NE(Window().MenuBarWindow(), nullptr);
-        EXPECT_EQ(Window().MenuBarWindow()->ScreenRect(), System().SoftKeyBarRect());
+        ASSERT_NE(Window().View().menuBar, nullptr);
+        EXPECT_EQ(Window().View().menuBar->ScreenRect(), System().SoftKeyBarRect());
     }});
 }
 

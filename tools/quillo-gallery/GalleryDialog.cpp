@@ -163,7 +163,7 @@ void GalleryDialog::OnCommand(int id, int code) {
 }
 
 bool GalleryDialog::DrawSwatch(const Message& message) {
-    const auto* info = reinterpret_cast<const DrawControlInfo*>(message.lParam);
+    const auto* info = DrawControlOf(message);
     if (!info || info->id != kSwatch || !info->canvas) return false;
     Canvas& canvas = *info->canvas;
     const Rect r = info->rect;

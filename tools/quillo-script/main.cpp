@@ -42,7 +42,7 @@ void Usage(std::FILE* to) {
         "button would) until it ends, so its exit sequence runs.\n"
         "\n"
         "Dump format: one fact per line, \"keyword field=value ...\"; texts are quoted in \"\" with\n"
-        "\\\" \\\\ \\n \\r \\t escaped, in UTF-8. Lines of a window are indented by two spaces.\n"
+        "\\\" \\\\ \\n \\r \\t escaped and other control bytes as \\xNN, in UTF-8. Lines of a window are indented by two spaces.\n"
         "  taskbar visible=1 title=\"book.txt\" clock=\"12:05\"\n"
         "  window kind=dialog id=103 title=\"book.txt\" focus=1 softkeys=\"Next page\"|\"Menu\"\n"
         "                   the window stack, bottom to top: kind dialog or messagebox, the\n"

@@ -1,0 +1,116 @@
+#include "render/PageRenderer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "text/CodePage.h"
+
+namespace quillo {
+namespace {
+
+using platform::Canvas;
+using platform::Color;
+using platform::Point;
+using platform::Rect;
+
+// The reference point of line i.
+Point LineReference(int quarter, const PixelRect& r, std::int32_t pitch, std::int32_t i) {
+    const std::int32_t step = i * pitch;
+    switch (quarter) {
+        case 1: return {r.left + step, r.bottom};
+        case 2: return {r.right, r.bottom - step};
+        case 3: return {r.right - step, r.top};
+        default: return {r.left, r.top + step};
+    }
+}
+
+// A reference point moved w pixels along the text direction.
+Point AlongText(int quarter, Point p, int w) {
+    switch (quarter) {
+        case 1: return {p.x, p.y - w};
+        case 2: return {p.x - w, p.y};
+        case 3: return {p.x, p.y + w};
+        default: return {p.x + w, p.y};
+    }
+}
+
+// Draws the part of the line that shows the highlight [hs, he) over an opaque cell in inverse
+// colours. The part runs from the first character whose offset lies in the range to the last, so
+// a justification space or a hyphen between two matched characters is part of it.
+void DrawHighlight(Canvas& canvas, const PageLinesInput& input, int quarter, const LayoutLine& line,
+                   Point reference, const WideString& wide) {
+    const std::int32_t hs = input.page.highlightStart;
+    const std::int32_t he = input.page.highlightEnd;
+    const std::size_t count = std::min(line.offsets.size(), wide.size());
+    std::size_t n = count;
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t offset = line.offsets[i];
+        if (offset >= hs && offset < he) {
+            if (n == count) n = i;
+            m = i + 1;
+        }
+    }
+    if (n == count) return;
+    const int w = input.widths.StringWidth(std::string_view(line.text).substr(0, n));
+    const Color savedText = canvas.TextColor();
+    const Color savedBack = canvas.BackColor();
+    const platform::BackgroundMode savedMode = canvas.GetBackgroundMode();
+    canvas.SetBackgroundMode(platform::BackgroundMode::kOpaque);
+    canvas.SetBackColor(~input.backColor & 0xFFFFFF);
+    canvas.SetTextColor(~input.textColor & 0xFFFFFF);
+    canvas.DrawText(input.textFont, AlongText(quarter, reference, w), std::u16string_view(wide).substr(n, m - n));
+    canvas.SetBackgroundMode(savedMode);
+    canvas.SetBackColor(savedBack);
+    canvas.SetTextColor(savedText);
+}
+
+}  // namespace
+
+void DrawPageLines(Canvas& canvas, const PageLinesInput& input) {
+    const std::vector<LayoutLine>& lines = input.page.layout.lines;
+    const std::int64_t shown = std::min<std::int64_t>(input.geometry.linesPerPage, static_cast<std::int64_t>(lines.size()));
+    if (shown < 1) return;
+    const int quarter = QuarterTurns(input.orientation);
+    const bool highlight = input.page.HasHighlight();
+    for (std::int32_t i = 0; i < shown; ++i) {
+        const LayoutLine& line = lines[static_cast<std::size_t>(i)];
+        const WideString wide = WorkingToWide(line.text);
+        const Point reference = LineReference(quarter, input.geometry.textRect, input.geometry.linePitch, i);
+        canvas.DrawText(input.textFont, reference, wide);
+        if (highlight) DrawHighlight(canvas, input, quarter, line, reference, wide);
+    }
+}
+
+Rect Paint(Canvas& window, const PaintInput& input, bool& statusOnlyRepaint) {
+    const Rect& client = input.clientRect;
+    if (client.IsEmpty()) {
+        statusOnlyRepaint = false;
+        return {};
+    }
+    // The off-screen bitmap covers the client area; its canvas takes client coordinates.
+    platform::Bitmap offscreen(client.Width(), client.Height(), input.page.backColor);
+    Canvas canvas(offscreen);
+    canvas.SetOrigin({-client.left, -client.top});
+    canvas.SetBackgroundMode(platform::BackgroundMode::kTransparent);
+
+    if (statusOnlyRepaint) {
+        statusOnlyRepaint = false;
+        const std::optional<Rect> strip = DrawStatusBar(canvas, client, input.status);
+        if (!strip) return {};
+        const Rect copied = strip->Intersect(client);
+        if (copied.IsEmpty()) return {};
+        window.CopyBitmap(offscreen, copied.Offset(-client.left, -client.top), Point{copied.left, copied.top});
+        return copied;
+    }
+
+    canvas.SetTextColor(input.page.textColor);
+    canvas.SetBackColor(input.page.backColor);
+    // The bitmap was made in the background colour, which is the fill of the whole client area.
+    DrawStatusBar(canvas, client, input.status);
+    DrawPageLines(canvas, input.page);
+    window.CopyBitmap(offscreen, Point{client.left, client.top});
+    return client;
+}
+
+}  // namespace quillo

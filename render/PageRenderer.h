@@ -1,0 +1,58 @@
+// Page rendering: draws the shown page into the reader window. The lines of the page go in the
+// text font and colours, in one of four orientations, with the find match in inverse colours; the
+// status bar goes along its edge. Everything is drawn into an off-screen bitmap first and copied
+// to the window in one piece, so a page turn never shows half a page.
+//
+// The reader window's paint handler gathers its state into a PaintInput and calls Paint with the
+// canvas of its client area; nothing here keeps anything between paints.
+#pragma once
+
+#include <cstdint>
+
+#include "layout/CharWidthTable.h"
+#include "layout/Page.h"
+#include "layout/PageGeometry.h"
+#include "render/StatusBar.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Font.h"
+
+namespace quillo {
+
+// What the page lines are drawn from.
+struct PageLinesInput {
+    const Page& page;
+    PageGeometry geometry;  // the text rectangle, the line pitch and linesPerPage
+    int orientation = 0;    // 0, 1, 2, 3; any other value counts as 0
+    const platform::Font& textFont;  // turned for the orientation
+    const CharWidthTable& widths;    // of the text font, to place the find highlight
+    platform::Color textColor = platform::kBlack;
+    platform::Color backColor = platform::kWhite;
+};
+
+// Draws the first min(linesPerPage, lines of the layout) lines, each from its reference point (the
+// start of its text cell at the side the glyph tops face), the lines following each other one
+// pitch apart: downwards from the top-left corner of the text rectangle for 0 degrees, rightwards
+// from its bottom-left for 90, upwards from its bottom-right for 180 and leftwards from its
+// top-right for 270. Lines are drawn in the canvas's text colour and background mode.
+//
+// The characters of a line whose offsets lie in the page's highlight, from the first to the last
+// of them, are drawn again over an opaque cell in the complements of the text and background
+// colours; a match running over several lines is drawn on each of them. The canvas's colours and
+// background mode are as before afterwards.
+void DrawPageLines(platform::Canvas& canvas, const PageLinesInput& input);
+
+struct PaintInput {
+    platform::Rect clientRect;  // the window's client area, where the canvas's (0, 0) lies at its left/top
+    PageLinesInput page;
+    StatusBarInput status;
+};
+
+// The window's paint. A full repaint fills an off-screen bitmap of the client area with the
+// background colour, draws the status bar and the page lines into it and copies all of it to the
+// window. With statusOnlyRepaint set only the status bar is drawn off-screen and only its
+// rectangle is copied (nothing when the status bar is hidden); the flag is then cleared. Gives the
+// rectangle copied to the window, empty when nothing was.
+platform::Rect Paint(platform::Canvas& window, const PaintInput& input, bool& statusOnlyRepaint);
+
+}  // namespace quillo

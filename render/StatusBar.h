@@ -1,0 +1,74 @@
+// The status bar: a strip along the edge of the reader window that lies under the last text line
+// in the current orientation. From the strip's far end backwards it shows a short text (battery
+// charge, position in the book, clock), an icon when the page holds a bookmark, an icon when the
+// book is marked as read, and a progress line filling the rest. Everything it shows comes in as
+// plain values that the reader window gathers (the battery and the local time from the device);
+// the text and every measurement are computed anew on each draw.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "render/StatusBitmaps.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Font.h"
+#include "support/Strings.h"
+
+namespace quillo {
+
+// What the status text is made of.
+struct StatusInfo {
+    bool showBattery = true;
+    std::int32_t pagesMode = 1;  // 0 none, 1 digits ("12/40"), 2 percent ("P:30%")
+    bool showTime = true;
+
+    // The battery charge in percent; any value outside 0 … 100 (the device gives 255) is unknown.
+    int batteryPercent = 255;
+    // PageIndex and PageCount of the page (-1 and 0 with no book open).
+    std::int32_t pageIndex = -1;
+    std::int32_t pageCount = 0;
+    std::int32_t pageStart = 0;
+    std::int32_t pageLength = 0;
+    std::int32_t bookSize = 0;  // 0 with no book open
+    // The local time.
+    int hour = 0;
+    int minute = 0;
+};
+
+// The battery, the position and the clock, each empty when switched off, joined by single spaces
+// and, when anything is shown, with one space at each end: ' 87% 12/40 09:05 '.
+WideString StatusText(const StatusInfo& info);
+
+// Whether some bookmark offset lies on the page: pageStart <= k <= pageStart + pageLength - 1.
+// Bookmarks is an ordered map keyed by book offset.
+template <class Bookmarks>
+bool PageHasBookmark(const Bookmarks& bookmarks, std::int32_t pageStart, std::int32_t pageLength) {
+    const auto it = bookmarks.lower_bound(pageStart);
+    return it != bookmarks.end() &&
+           static_cast<std::int64_t>(it->first) <= static_cast<std::int64_t>(pageStart) + pageLength - 1;
+}
+
+// What the status bar is drawn with and what it shows, besides the text.
+struct StatusBarInput {
+    StatusBarInput(const platform::Font& font, std::int32_t fontHeight, const StatusBitmaps& statusBitmaps)
+        : statusFont(font), statusFontHeight(fontHeight), bitmaps(statusBitmaps) {}
+
+    const platform::Font& statusFont;  // turned with the page
+    std::int32_t statusFontHeight;     // its character height in pixels
+    const StatusBitmaps& bitmaps;
+    int orientation = 0;  // 0, 1, 2, 3; any other value counts as 0
+    bool showPane = true;
+    bool showProgress = true;
+    bool pageHasBookmark = false;
+    bool readMark = false;
+    StatusInfo info;
+};
+
+// Draws the strip into the client rectangle's edge for the orientation and gives the rectangle it
+// covers; with showPane off it draws nothing and gives nothing. The text is drawn in black; the
+// canvas's text colour is as before afterwards.
+std::optional<platform::Rect> DrawStatusBar(platform::Canvas& canvas, const platform::Rect& clientRect,
+                                            const StatusBarInput& input);
+
+}  // namespace quillo

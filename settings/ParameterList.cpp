@@ -1,0 +1,87 @@
+#include "settings/ParameterList.h"
+
+#include <array>
+
+#include "text/CodePage.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr char16_t kYes[] = u"Yes";
+constexpr char16_t kNo[] = u"No";
+
+constexpr std::array<const char16_t*, 4> kOrientationTexts = {u"0%", u"90%", u"180%", u"270%"};
+constexpr std::array<const char16_t*, 3> kPagesTexts = {u"No", u"Digits", u"Percent"};
+
+// The yes/no parameters and the flags they stand for, in one table for filling and applying.
+struct FlagParameter {
+    const char16_t* name;
+    bool Settings::*field;
+};
+
+constexpr std::array<FlagParameter, 7> kFlagParameters = {{
+    {u"Justify", &Settings::justify},
+    {u"Hyphenate", &Settings::hyphenate},
+    {u"Smart", &Settings::smartText},
+    {u"Pane", &Settings::showPane},
+    {u"Time", &Settings::showTime},
+    {u"Battery", &Settings::showBattery},
+    {u"Progress", &Settings::showProgress},
+}};
+
+constexpr char16_t kOrientationName[] = u"Orientation";
+constexpr char16_t kPagesName[] = u"Pages";
+constexpr char16_t kCodePageName[] = u"Code page";
+
+WideString ValueOf(const ParameterList& list, const char16_t* name) {
+    const auto it = list.find(name);
+    return it == list.end() ? WideString() : it->second;
+}
+
+// The position of the text in the table, or -1.
+template <std::size_t N>
+int IndexOf(const std::array<const char16_t*, N>& texts, const WideString& text) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == texts[i]) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+void FillParameterList(const Settings& settings, ParameterList& list) {
+    list.clear();
+    for (const FlagParameter& flag : kFlagParameters) list[flag.name] = settings.*flag.field ? kYes : kNo;
+    if (settings.orientation >= 0 && settings.orientation < static_cast<std::int32_t>(kOrientationTexts.size())) {
+        list[kOrientationName] = kOrientationTexts[static_cast<std::size_t>(settings.orientation)];
+    }
+    if (settings.pagesMode >= 0 && settings.pagesMode < static_cast<std::int32_t>(kPagesTexts.size())) {
+        list[kPagesName] = kPagesTexts[static_cast<std::size_t>(settings.pagesMode)];
+    }
+    list[kCodePageName] = WorkingToWide(CodePageName(settings.codePage));
+}
+
+ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, bool hasOpenBook) {
+    ParameterListEffects effects;
+    for (const FlagParameter& flag : kFlagParameters) settings.*flag.field = ValueOf(list, flag.name) == kYes;
+
+    const std::int32_t oldOrientation = settings.orientation;
+    if (const int orientation = IndexOf(kOrientationTexts, ValueOf(list, kOrientationName)); orientation >= 0) {
+        settings.orientation = orientation;
+    }
+    effects.orientationChanged = settings.orientation != oldOrientation;
+
+    if (const int pages = IndexOf(kPagesTexts, ValueOf(list, kPagesName)); pages >= 0) settings.pagesMode = pages;
+
+    const CodePage oldCodePage = settings.codePage;
+    settings.codePage = ParseCodePage(WideToWorking(ValueOf(list, kCodePageName)));
+    if (oldCodePage != kAuto && settings.codePage == kAuto && hasOpenBook) {
+        effects.detectBookCodePage = true;
+    } else if (settings.codePage != kAuto) {
+        SetSourceCodePage(settings.codePage);
+    }
+    return effects;
+}
+
+}  // namespace quillo

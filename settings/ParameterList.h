@@ -1,0 +1,34 @@
+// ParameterList: the name/value list through which the text and status parameter dialogs see and
+// change part of the settings. The reader window fills it from the settings before a dialog runs
+// and applies it back when the dialog ends with OK; each dialog edits only its own names and
+// passes the others through.
+#pragma once
+
+#include <map>
+
+#include "settings/Settings.h"
+#include "support/Strings.h"
+
+namespace quillo {
+
+// Ordered by name; looking up an absent name with [] creates it with an empty value.
+using ParameterList = std::map<WideString, WideString>;
+
+// What applying the list leaves for the reader window to do.
+struct ParameterListEffects {
+    // The code page went from a fixed one to "Auto" while a book is open: detect the book's code
+    // page again (the window's detection step, which may show a warning).
+    bool detectBookCodePage = false;
+    // The orientation changed: the fonts must be rotated before the page is laid out again.
+    bool orientationChanged = false;
+};
+
+// Empties the list and sets the ten names from the settings. "Orientation" is set only for an
+// orientation of 0 … 3 and "Pages" only for a pagesMode of 0 … 2.
+void FillParameterList(const Settings& settings, ParameterList& list);
+
+// Applies the list to the settings; a missing name reads as the empty text. A new fixed code page
+// is made current at once.
+ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, bool hasOpenBook);
+
+}  // namespace quillo

@@ -1,0 +1,222 @@
+// The window's paint: a full repaint through the off-screen bitmap, the status-only repaint of the
+// minute timer, and a real sample book laid out with the real layout code and fonts, drawn in all
+// four orientations.
+#include "render/PageRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/HeadlessDevice.h"
+#include "tests/render/RenderTestSupport.h"
+
+namespace quillo {
+namespace {
+
+using platform::Bitmap;
+using platform::Canvas;
+using platform::Color;
+using platform::Rect;
+using platform::Rgb;
+
+constexpr Color kProbe = Rgb(1, 2, 3);  // what the window showed before the paint
+constexpr Color kStripGrey = Rgb(197, 197, 197);
+
+// What the reader window owns and gathers for a paint, with the sample book laid out.
+class ReaderPaint : public testing::Test {
+protected:
+    void Prepare(int width, int height, int orientation, bool showPane = true) {
+        client_ = {0, 0, width, height};
+        orientation_ = orientation;
+        showPane_ = showPane;
+        const StatusFont status = CreateStatusFont(test::kDpi);
+        statusHeight_ = status.height;
+        fonts_ = RotateFonts(platform::StockSystemFont(), status.font.Description(), orientation);
+        geometry_ = ComputePageGeometry({{0, 0, width, height},
+                                         orientation,
+                                         showPane,
+                                         bitmaps_.StripThickness(),
+                                         CharacterHeight(fonts_.textFont.Description().height)});
+        test::LayOutPage(sample_.book, page_, fonts_.widths, geometry_, pageStart_);
+    }
+    PaintInput Input() {
+        StatusBarInput status{fonts_.statusFont, statusHeight_, bitmaps_};
+        status.orientation = orientation_;
+        status.showPane = showPane_;
+        status.showProgress = showProgress_;
+        status.pageHasBookmark = pageHasBookmark_;
+        status.readMark = readMark_;
+        status.info.batteryPercent = 87;
+        status.info.pageIndex = PageIndex(sample_.book, page_);
+        status.info.pageCount = PageCount(sample_.book);
+        status.info.pageStart = page_.pageStart;
+        status.info.pageLength = page_.pageLength;
+        status.info.bookSize = sample_.book.Size();
+        status.info.hour = 9;
+        status.info.minute = 5;
+        return {client_, {page_, geometry_, orientation_, fonts_.textFont, fonts_.widths, textColor_, backColor_},
+                status};
+    }
+    Bitmap PaintWindow(bool statusOnly = false, Rect* copied = nullptr) {
+        Bitmap window(client_.Width(), client_.Height(), kProbe);
+        Canvas canvas(window);
+        bool flag = statusOnly;
+        const Rect result = Paint(canvas, Input(), flag);
+        EXPECT_FALSE(flag);
+        if (copied) *copied = result;
+        return window;
+    }
+
+    test::SampleBook sample_{"russian-cp1251.txt"};
+    StatusBitmaps bitmaps_ = LoadStatusBitmaps();
+    Page page_;
+    RotatedFonts fonts_;
+    PageGeometry geometry_;
+    Rect client_;
+    int orientation_ = 0;
+    std::int32_t pageStart_ = 0;
+    std::int32_t statusHeight_ = 12;
+    bool showPane_ = true;
+    bool showProgress_ = true;
+    bool pageHasBookmark_ = false;
+    bool readMark_ = false;
+    Color textColor_ = platform::kBlack;
+    Color backColor_ = platform::kWhite;
+};
+
+TEST_F(ReaderPaint, FullRepaintFillsTheWholeClientAreaAndCopiesItAll) {
+    backColor_ = Rgb(250, 245, 230);
+    textColor_ = Rgb(60, 40, 20);
+    Prepare(480, 588, 0);
+    ASSERT_GT(page_.layout.lines.size(), 3u);
+    Rect copied;
+    const Bitmap window = PaintWindow(false, &copied);
+    EXPECT_EQ(copied, client_);
+    EXPECT_EQ(test::CountPixels(window, window.Bounds(), kProbe), 0);
+    // The margins show the page colour, the strip lies along the bottom, and the text is in the
+    // text colour.
+    EXPECT_EQ(window.Pixel(1, 1), backColor_);
+    EXPECT_EQ(window.Pixel(479, 588 - 22), backColor_);
+    EXPECT_EQ(window.Pixel(0, 588 - 21), kStripGrey);
+    EXPECT_GT(test::CountPixels(window, {3, 3, 477, 588 - 24}, textColor_), 200);
+}
+
+TEST_F(ReaderPaint, StatusOnlyRepaintCopiesTheStripAlone) {
+    for (int q = 0; q < 4; ++q) {
+        Prepare(480, 588, q);
+        const Bitmap full = PaintWindow(false);
+        Rect copied;
+        const Bitmap window = PaintWindow(true, &copied);
+        const Rect strips[4] = {{0, 567, 480, 588}, {459, 0, 480, 588}, {0, 0, 480, 21}, {0, 0, 21, 588}};
+        EXPECT_EQ(copied, strips[q]) << q;
+        // Outside the strip the window still shows what it showed; inside, what a full repaint
+        // shows there.
+        EXPECT_EQ(test::CountPixels(window, window.Bounds(), kProbe), 480 * 588 - copied.Width() * copied.Height()) << q;
+        for (int y = copied.top; y < copied.bottom; ++y) {
+            for (int x = copied.left; x < copied.right; ++x) {
+                ASSERT_EQ(window.Pixel(x, y), full.Pixel(x, y)) << q << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(ReaderPaint, HiddenPaneLeavesNoStripAndAStatusOnlyRepaintCopiesNothing) {
+    Prepare(480, 588, 0, false);
+    Rect copied{1, 1, 2, 2};
+    const Bitmap idle = PaintWindow(true, &copied);
+    EXPECT_TRUE(copied.IsEmpty());
+    EXPECT_EQ(test::CountPixels(idle, idle.Bounds(), kProbe), 480 * 588);
+
+    const Bitmap full = PaintWindow(false);
+    EXPECT_EQ(test::CountPixels(full, full.Bounds(), kStripGrey), 0);
+    EXPECT_EQ(test::CountPixels(full, full.Bounds(), Rgb(255, 230, 180)), 0);
+    // The page reaches down to the bottom margin.
+    EXPECT_EQ(geometry_.textRect.bottom, 588 - 3);
+}
+
+TEST_F(ReaderPaint, EmptyClientAreaPaintsNothing) {
+    Prepare(480, 588, 0);
+    client_ = {0, 0, 0, 0};
+    Bitmap window(10, 10, kProbe);
+    Canvas canvas(window);
+    bool flag = true;
+    EXPECT_TRUE(Paint(canvas, Input(), flag).IsEmpty());
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(test::CountPixels(window, window.Bounds(), kProbe), 100);
+}
+
+TEST_F(ReaderPaint, EveryOrientationShowsTheSamePageTurned) {
+    // On a client area turned with the page, each orientation's paint is the upright paint turned,
+    // text, highlight, status text and icons alike. The progress line is left out: its pen
+    // follows the pocket computer's rule of stopping short of a line's last point, which does
+    // not turn with the page.
+    showProgress_ = false;
+    pageHasBookmark_ = true;
+    readMark_ = true;
+    Prepare(300, 400, 0);
+    // A match from the end of one line into the next, in the first paragraph of several lines.
+    const std::vector<LayoutLine>& lines = page_.layout.lines;
+    std::size_t i = 0;
+    while (i + 1 < lines.size() && (lines[i].offsets.size() < 8 || lines[i + 1].offsets.size() < 8)) ++i;
+    ASSERT_LT(i + 1, lines.size());
+    page_.highlightStart = lines[i].offsets[lines[i].offsets.size() - 4];
+    page_.highlightEnd = lines[i + 1].offsets[5];
+    const Page highlighted = page_;
+    const Bitmap upright = PaintWindow();
+    for (int q = 1; q < 4; ++q) {
+        Prepare(q % 2 ? 400 : 300, q % 2 ? 300 : 400, q);
+        ASSERT_EQ(page_.layout, highlighted.layout) << q;
+        page_ = highlighted;
+        const test::ImageDifference d = test::Compare(PaintWindow(), test::Turned(upright, q), 32);
+        EXPECT_EQ(d.beyondTolerance, 0) << q << ": worst " << d.worst;
+    }
+}
+
+TEST_F(ReaderPaint, SampleBookPageInEveryOrientation) {
+    // The window as the reader shows it on the headless device's 480×640 screen, between the task
+    // bar and the soft-key bar, with the battery and the clock read from the device. The screens
+    // are left in the temporary folder for a look.
+    platform::HeadlessDevice device;
+    device.SetBatteryPercent(87);
+    device.SetLocalTime({2024, 3, 1, 9, 5, 30, 0});
+    const Rect clientOnScreen{0, 26, 480, 640 - 26};
+    pageHasBookmark_ = true;
+    readMark_ = true;
+    pageStart_ = 2000;  // part of the way in, so the progress line shows
+    for (int q = 0; q < 4; ++q) {
+        Prepare(clientOnScreen.Width(), clientOnScreen.Height(), q);
+        page_.highlightStart = 40;
+        page_.highlightEnd = 52;
+        PaintInput input = Input();
+        input.status.info.batteryPercent = device.BatteryPercent();
+        input.status.info.hour = device.Now().hour;
+        input.status.info.minute = device.Now().minute;
+        device.Screen().Fill(kProbe);
+        Canvas screen(device.Screen());
+        Canvas window = screen.Child(clientOnScreen);
+        bool statusOnly = false;
+        EXPECT_EQ(Paint(window, input, statusOnly), client_);
+        const std::string path = testing::TempDir() + "render-" + std::to_string(q) + ".png";
+        EXPECT_TRUE(device.WriteScreenPng(path)) << path;
+
+        const Bitmap& shot = device.Screen();
+        // Only the client area was painted.
+        EXPECT_EQ(test::CountPixels(shot, shot.Bounds(), kProbe), 480 * 640 - 480 * 588) << q;
+        // The page holds the whole window of text: 1000 bytes fill fewer lines than fit.
+        EXPECT_LT(static_cast<std::int32_t>(page_.layout.lines.size()), geometry_.linesPerPage) << q;
+        EXPECT_EQ(page_.pageLength, page_.layout.lineEnds.back()) << q;
+        // Ink lies inside the text rectangle and the strip only.
+        const PixelRect& t = geometry_.textRect;
+        const Rect text = Rect{t.left, t.top, t.right, t.bottom}.Offset(0, 26);
+        const Rect strips[4] = {{0, 567, 480, 588}, {459, 0, 480, 588}, {0, 0, 480, 21}, {0, 0, 21, 588}};
+        const Rect strip = strips[q].Offset(0, 26);
+        const Rect ink = test::InkBox(shot, clientOnScreen, [](Color c) { return c != platform::kWhite; });
+        const Rect allowed{std::min(text.left, strip.left), std::min(text.top, strip.top),
+                           std::max(text.right, strip.right), std::max(text.bottom, strip.bottom)};
+        EXPECT_EQ(allowed.Intersect(ink), ink) << q;
+        EXPECT_GT(test::CountPixels(shot, text, platform::kBlack), 500) << q;
+    }
+}
+
+}  // namespace
+}  // namespace quillo

@@ -1,0 +1,361 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/ConfigFile.h"
+#include "tests/app/TestFiles.h"
+#include "text/CodePage.h"
+
+namespace quillo {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// Every test leaves the process-wide converter as it found it.
+class SettingsFile : public ::testing::Test {
+protected:
+    void TearDown() override { SetSourceCodePage(kWin); }
+
+    LoadedSettings LoadFrom(const std::string& text, StartUpSpeechBinding* binding = nullptr) {
+        WriteBytes(folder.Native("quillo.cfg"), text);
+        return LoadSettings(settings, configFile, folder.Path("quillo.cfg"), binding);
+    }
+
+    TempFolder folder;
+    Settings settings;
+    ConfigFile configFile;
+};
+
+const char kDefaultFile[] =
+    "BackColor=16777215\r\n"
+    "Buttons=None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,\r\n"
+    "CodePage=Win\r\n"
+    "ColorPreset=Default\r\n"
+    "ColorPresets=\r\n"
+    "Find=\x01" "0\x01" "0\r\n"
+    "Font=-13,0,0,0,0,DejaVu Sans\r\n"
+    "MRU=\r\n"
+    "Pitch=0\r\n"
+    "Rate=0\r\n"
+    "StatusParams=11111\r\n"
+    "TextColor=0\r\n"
+    "TextOrientation=0\r\n"
+    "TextParams=1110\r\n"
+    "UseTTS=0\r\n"
+    "Voice=\r\n"
+    "Volume=10\r\n";
+
+TEST_F(SettingsFile, WithoutAFileEverythingIsDefaultAndExitWritesTheDefaults) {
+    const LoadedSettings loaded = LoadSettings(settings, configFile, folder.Path("quillo.cfg"));
+    EXPECT_EQ(settings, Settings());
+    EXPECT_EQ(loaded.bookPath, u"");
+    EXPECT_EQ(loaded.windowTitle, u"Brevantis Quillo 2");
+
+    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")), kDefaultFile);
+}
+
+TEST_F(SettingsFile, DefaultsMatchTheTable) {
+    const Settings d;
+    EXPECT_EQ(d.textFont, platform::StockSystemFont());
+    EXPECT_EQ(d.textColor, 0x000000u);
+    EXPECT_EQ(d.backColor, 0xFFFFFFu);
+    EXPECT_EQ(d.colorPreset, "Default");
+    EXPECT_TRUE(d.hyphenate && d.justify && d.smartText);
+    EXPECT_TRUE(d.showPane && d.showProgress && d.showTime && d.showBattery);
+    EXPECT_EQ(d.pagesMode, 1);
+    EXPECT_EQ(d.orientation, 0);
+    EXPECT_EQ(d.keyMap, MakeDefaultKeyMap());
+    EXPECT_FALSE(d.useSpeech);
+    EXPECT_EQ(d.volume, 10);
+    EXPECT_EQ(d.codePage, kWin);
+}
+
+TEST_F(SettingsFile, EverySettingRoundTrips) {
+    WriteBytes(folder.Native("war.txt"), "book");
+    Settings changed;
+    changed.textFont = platform::StockSystemFont();
+    changed.textFont.height = -21;
+    changed.textFont.italic = true;
+    changed.textFont.weight = 700;
+    changed.textFont.underline = true;
+    changed.textFont.quality = platform::LogFont::kClearTypeQuality;
+    changed.textFont.faceName = u"PT Serif";
+    changed.textColor = 0x102030;
+    changed.backColor = 0x00C0FFEE;
+    changed.colorPreset = "Night";
+    changed.colorPresets = "Night,0,16777215;Sepia,1,2;";
+    changed.hyphenate = false;
+    changed.justify = false;
+    changed.smartText = false;
+    changed.textFlag4 = true;
+    changed.orientation = 3;
+    changed.showPane = false;
+    changed.showProgress = false;
+    changed.showTime = false;
+    changed.pagesMode = 2;
+    changed.showBattery = false;
+    changed.keyMap[0].actionName = u"Next page";
+    changed.keyMap[16].actionName = u"Lock";
+    changed.findText = "\xF7\xF2\xEE-\xF2\xEE";
+    changed.findReverse = true;
+    changed.findCaseSensitive = true;
+    changed.recentFiles = {u"/books/война.txt", u"/books/b.txt"};
+    changed.rate = -10;
+    changed.pitch = 7;
+    changed.volume = 3;
+    changed.codePage = kKoi8r;
+
+    configFile.Load(folder.Path("quillo.cfg"));
+    ASSERT_TRUE(SaveSettings(changed, configFile, folder.Path("war.txt")));
+    ConfigFile reloadedFile;
+    const LoadedSettings loaded = LoadSettings(settings, reloadedFile, folder.Path("quillo.cfg"));
+    EXPECT_EQ(settings, changed);
+    EXPECT_EQ(loaded.bookPath, folder.Path("war.txt"));
+    EXPECT_EQ(loaded.windowTitle, u"war.txt");
+    EXPECT_EQ(SourceCodePage(), kKoi8r);
+}
+
+TEST_F(SettingsFile, HandWrittenValuesWithSpacesAreRead) {
+    LoadFrom("  BackColor  =  255  \n# TextColor=1\nTextColor=65280\n");
+    EXPECT_EQ(settings.backColor, 255u);
+    EXPECT_EQ(settings.textColor, 65280u);
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    void (*check)(const Settings&);
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsValues : public SettingsFile, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(SettingsValues, LoadAsExpected) {
+    LoadFrom(GetParam().file);
+    GetParam().check(settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SettingsValues,
+    ::testing::Values(
+        LoadCase{"ThreeCharacterTextParamsIgnored", "TextParams=000\n",
+                 [](const Settings& s) { EXPECT_TRUE(s.hyphenate && s.justify && s.smartText); }},
+        LoadCase{"StatusParamsWithThreeKeepsPagesMode", "StatusParams=00030\n",
+                 [](const Settings& s) {
+                     EXPECT_FALSE(s.showPane || s.showProgress || s.showTime || s.showBattery);
+                     EXPECT_EQ(s.pagesMode, 1);
+                 }},
+        LoadCase{"LowerCaseCodePageIsUnknown", "CodePage=koi8r\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.codePage, kUnknownCodePage);
+                     EXPECT_EQ(SourceCodePage(), kWin);
+                 }},
+        LoadCase{"FixedCodePageBecomesCurrent", "CodePage=DOS\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.codePage, kDos);
+                     EXPECT_EQ(SourceCodePage(), kDos);
+                 }},
+        LoadCase{"AutoLeavesTheConverter", "CodePage=Auto\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.codePage, kAuto);
+                     EXPECT_EQ(SourceCodePage(), kWin);
+                 }},
+        LoadCase{"TwelveRecentFiles",
+                 "MRU=/1;/2;/3;/4;/5;/6;/7;/8;/9;/10;/11;/12;\n",
+                 [](const Settings& s) {
+                     ASSERT_EQ(s.recentFiles.size(), 12u);
+                     EXPECT_EQ(s.recentFiles.front(), u"/1");
+                     EXPECT_EQ(s.recentFiles.back(), u"/12");
+                 }},
+        LoadCase{"FindHoldingEqualsIsUnreadable", "Find=a=b\x01" "1\x01" "1\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.findText, "");
+                     EXPECT_FALSE(s.findReverse);
+                 }},
+        LoadCase{"FindTrimmed", "Find=  two words \x01" "0\x01" "1\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.findText, "two words");
+                     EXPECT_TRUE(s.findCaseSensitive);
+                 }},
+        LoadCase{"RateOf300Gives44", "Rate=300\nPitch=-3\nVolume=300\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.rate, 44);
+                     EXPECT_EQ(s.pitch, -3);
+                     EXPECT_EQ(s.volume, 44);
+                 }},
+        LoadCase{"NegativeVolumeIsItsByte", "Volume=-56\n", [](const Settings& s) { EXPECT_EQ(s.volume, 200); }},
+        LoadCase{"OrientationOutOfRangeKept", "TextOrientation=7\n",
+                 [](const Settings& s) { EXPECT_EQ(s.orientation, 7); }},
+        LoadCase{"NumbersThatAreNotNumbersReadZero", "BackColor=white\n",
+                 [](const Settings& s) { EXPECT_EQ(s.backColor, 0u); }},
+        LoadCase{"MalformedFontGivesTheStockFont", "Font=big\n",
+                 [](const Settings& s) { EXPECT_EQ(s.textFont, platform::StockSystemFont()); }},
+        LoadCase{"ButtonsWithSixteenNamesIgnored",
+                 "Buttons=Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,Exit,\n",
+                 [](const Settings& s) { EXPECT_EQ(s.keyMap, MakeDefaultKeyMap()); }},
+        LoadCase{"SpeechStaysOffWithoutABinding", "UseTTS=1\nVoice=Anna\n",
+                 [](const Settings& s) {
+                     EXPECT_FALSE(s.useSpeech);
+                     EXPECT_EQ(s.voice, "");
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, UnknownCodePageIsWrittenBackAsSuch) {
+    LoadFrom("CodePage=koi8r\n");
+    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    ConfigFile reloaded;
+    reloaded.Load(folder.Path("quillo.cfg"));
+    EXPECT_EQ(reloaded.GetText("CodePage"), "UnknownCodePage");
+}
+
+TEST_F(SettingsFile, VolumeAbove127IsWrittenNegative) {
+    settings.volume = 200;
+    settings.rate = -5;
+    configFile.Load(folder.Path("quillo.cfg"));
+    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    EXPECT_EQ(configFile.GetText("Volume"), "-56");
+    EXPECT_EQ(configFile.GetText("Rate"), "-5");
+}
+
+TEST_F(SettingsFile, AMissingBookIsDroppedButItsEntryKept) {
+    const LoadedSettings loaded = LoadFrom("File=/nowhere/gone.txt\nZoom=3\n# note\n");
+    EXPECT_EQ(loaded.bookPath, u"");
+    EXPECT_EQ(loaded.windowTitle, u"Brevantis Quillo 2");
+
+    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    ConfigFile reloaded;
+    reloaded.Load(folder.Path("quillo.cfg"));
+    EXPECT_EQ(reloaded.GetText("File"), "/nowhere/gone.txt");
+    EXPECT_EQ(reloaded.GetText("Zoom"), "3");
+    EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")).find("note"), std::string::npos);
+
+    // Once a book is open at exit, it replaces the entry.
+    ASSERT_TRUE(SaveSettings(settings, configFile, u"/books/new.txt"));
+    reloaded.Load(folder.Path("quillo.cfg"));
+    EXPECT_EQ(reloaded.GetText("File"), "/books/new.txt");
+}
+
+TEST_F(SettingsFile, RecentFilesAreEmptiedBeforeReading) {
+    settings.recentFiles = {u"/stale.txt"};
+    LoadFrom("BackColor=1\n");
+    EXPECT_TRUE(settings.recentFiles.empty());
+}
+
+TEST_F(SettingsFile, AFileNameCp1251LacksIsStoredWithSpaces) {
+    settings.recentFiles = {u"/books/\u4E2D\u6587.txt"};
+    configFile.Load(folder.Path("quillo.cfg"));
+    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    Settings reloaded;
+    ConfigFile reloadedFile;
+    LoadSettings(reloaded, reloadedFile, folder.Path("quillo.cfg"));
+    EXPECT_EQ(reloaded.recentFiles, (std::vector<std::u16string>{u"/books/  .txt"}));
+}
+
+TEST_F(SettingsFile, AFailedSaveReportsFalseAndKeepsTheOldFile) {
+    LoadFrom("Voice=Anna\n");
+    std::filesystem::create_directories(folder.Root() / "quillo.cfg.tmp" / "x");
+    settings.backColor = 1;
+    EXPECT_FALSE(SaveSettings(settings, configFile, u""));
+    EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")), "Voice=Anna\n");
+}
+
+// Records what the speech binding saw, to check that it runs at its place in the order.
+class RecordingBinding : public StartUpSpeechBinding {
+public:
+    void Bind(const ConfigFile& configFile, Settings& settings) override {
+        ++bindCalls;
+        recentFilesAtBind = settings.recentFiles.size();
+        codePageAtBind = settings.codePage;
+        rateAtBind = settings.rate;
+        if (configFile.GetText("UseTTS") == "1" && acceptVoice) {
+            settings.useSpeech = true;
+            settings.voice = configFile.GetText("Voice").value_or("first");
+        }
+        settings.rate = 99;  // the file's value must come after the binding
+    }
+    void ApplyVoiceParameters(const Settings& settings) override {
+        ++applyCalls;
+        applied = {settings.rate, settings.pitch, static_cast<int>(settings.volume)};
+    }
+
+    bool acceptVoice = true;
+    int bindCalls = 0;
+    int applyCalls = 0;
+    std::size_t recentFilesAtBind = 0;
+    CodePage codePageAtBind = kAuto;
+    std::int8_t rateAtBind = 0;
+    std::vector<int> applied;
+};
+
+TEST_F(SettingsFile, SpeechIsBoundAfterTheRecentFilesAndBeforeTheCodePage) {
+    RecordingBinding binding;
+    LoadFrom("MRU=/a;/b;\nCodePage=DOS\nUseTTS=1\nVoice=Anna\nRate=-3\nPitch=2\nVolume=300\n", &binding);
+    EXPECT_EQ(binding.bindCalls, 1);
+    EXPECT_EQ(binding.recentFilesAtBind, 2u);
+    EXPECT_EQ(binding.codePageAtBind, kWin);
+    EXPECT_EQ(binding.applyCalls, 1);
+    EXPECT_EQ(binding.applied, (std::vector<int>{-3, 2, 44}));
+    EXPECT_TRUE(settings.useSpeech);
+    EXPECT_EQ(settings.voice, "Anna");
+    EXPECT_EQ(settings.codePage, kDos);
+}
+
+TEST_F(SettingsFile, VoiceParametersAreReadButNotHandedOnWhenSpeechStaysOff) {
+    RecordingBinding binding;
+    binding.acceptVoice = false;
+    LoadFrom("UseTTS=1\nRate=5\n", &binding);
+    EXPECT_EQ(binding.bindCalls, 1);
+    EXPECT_EQ(binding.applyCalls, 0);
+    EXPECT_EQ(settings.rate, 5);
+    EXPECT_FALSE(settings.useSpeech);
+}
+
+TEST_F(SettingsFile, AHandWrittenFileLoadsAndSavesAsExpected) {
+    const std::string fixtures = QUILLO_FIXTURES_DIR "/app/";
+    LoadFrom(ReadBytes(fixtures + "handwritten.cfg"));
+    EXPECT_EQ(settings.backColor, 255u);
+    EXPECT_EQ(settings.textFont.faceName, u"PT Sans");
+    EXPECT_EQ(settings.textFont.weight, 700);
+    EXPECT_EQ(settings.keyMap[10].actionName, u"Speak");
+    EXPECT_EQ(settings.keyMap[16].actionName, u"Full-screen");
+    EXPECT_FALSE(settings.justify);
+    EXPECT_FALSE(settings.showTime);
+    EXPECT_EQ(settings.pagesMode, 2);
+    EXPECT_FALSE(settings.showBattery);
+    EXPECT_EQ(settings.orientation, 1);
+    EXPECT_EQ(settings.findText, "war");
+    EXPECT_TRUE(settings.findReverse);
+    EXPECT_EQ(settings.recentFiles, (std::vector<std::u16string>{u"/books/a.txt", u"/books/b.txt"}));
+    EXPECT_EQ(settings.codePage, kKoi8r);
+    EXPECT_EQ(settings.rate, 44);
+    EXPECT_EQ(settings.pitch, 2);
+    EXPECT_EQ(settings.volume, 7);
+
+    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")), ReadBytes(fixtures + "handwritten-saved.cfg"));
+}
+
+TEST(LastPathComponent, TakesTheTrimmedLastPiece) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"/home/anna/war.txt", u"war.txt"},
+        {u"notes", u"notes"},
+        {u"/books/dir/", u"dir"},
+        {u"/books/  spaced name  ", u"spaced name"},
+        {u"/books/ \t/", u"books"},
+        {u"", u""},
+        {u"///", u""},
+        {u"C:\\books\\a.txt", u"C:\\books\\a.txt"},  // a backslash is an ordinary character here
+    };
+    for (const auto& [path, last] : cases) EXPECT_EQ(LastPathComponent(path), last);
+    EXPECT_EQ(WindowTitleFor(u"/books/a.txt"), u"a.txt");
+    EXPECT_EQ(WindowTitleFor(u" / "), u"Brevantis Quillo 2");
+}
+
+}  // namespace
+}  // namespace quillo
