@@ -10,9 +10,8 @@
 namespace quillo {
 
 int RunReaderWindow(const std::function<void(ReaderWindow&)>& prepare) {
-    // A run starts with books read unchanged, as the process-wide converter is built; a second
-    // run in the same process (tests) must not inherit the first one's code page.
-    SetSourceCodePage(kWin);
+    // Each window reads its books with a code page of its own, so a second run in the same
+    // process (tests) starts with books read unchanged.
     ReaderWindow window;
     if (prepare) prepare(window);
     return window.RunModal(nullptr, 0);

@@ -127,6 +127,8 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     statusFontHeight_ = status.height;
 
     const LoadedSettings loaded = LoadSettings(settings_, configFile_, platform::ConfigFilePath());
+    // A fixed code page is the conversion of every book from now on; Auto decides per book.
+    SetSourceCodePage(bookState_.book, settings_.codePage);
     SetText(loaded.windowTitle);
 
     fonts_ = quillo::RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);

@@ -62,7 +62,7 @@ void FillParameterList(const Settings& settings, ParameterList& list) {
     list[kCodePageName] = WorkingToWide(CodePageName(settings.codePage));
 }
 
-ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, bool hasOpenBook) {
+ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, Book& book) {
     ParameterListEffects effects;
     for (const FlagParameter& flag : kFlagParameters) settings.*flag.field = ValueOf(list, flag.name) == kYes;
 
@@ -76,10 +76,11 @@ ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& set
 
     const CodePage oldCodePage = settings.codePage;
     settings.codePage = ParseCodePage(WideToWorking(ValueOf(list, kCodePageName)));
-    if (oldCodePage != kAuto && settings.codePage == kAuto && hasOpenBook) {
+    if (oldCodePage != kAuto && settings.codePage == kAuto && HasOpenBook(book)) {
         effects.detectBookCodePage = true;
-    } else if (settings.codePage != kAuto) {
-        SetSourceCodePage(settings.codePage);
+    } else {
+        // A fixed code page is made current at once; Auto leaves the conversion as it is.
+        SetSourceCodePage(book, settings.codePage);
     }
     return effects;
 }

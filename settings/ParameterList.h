@@ -8,6 +8,7 @@
 
 #include "settings/Settings.h"
 #include "support/Strings.h"
+#include "text/Book.h"
 
 namespace quillo {
 
@@ -27,8 +28,8 @@ struct ParameterListEffects {
 // orientation of 0 … 3 and "Pages" only for a pagesMode of 0 … 2.
 void FillParameterList(const Settings& settings, ParameterList& list);
 
-// Applies the list to the settings; a missing name reads as the empty text. A new fixed code page
-// is made current at once.
-ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, bool hasOpenBook);
+// Applies the list to the settings; a missing name reads as the empty text. A fixed code page is
+// made the book's at once (open or not: the next book is read with it).
+ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, Book& book);
 
 }  // namespace quillo

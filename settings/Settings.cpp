@@ -75,7 +75,6 @@ LoadedSettings LoadSettings(Settings& settings, ConfigFile& configFile, const Wi
 
     if (const auto value = configFile.GetText(kCodePageKey)) {
         settings.codePage = ParseCodePage(*value);
-        if (settings.codePage != kAuto) SetSourceCodePage(settings.codePage);
     }
     return loaded;
 }

@@ -34,7 +34,7 @@ NarrowString ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length
     std::vector<std::uint8_t> bytes;
     book.file.SeekTo(offset);
     book.file.ReadBytes(bytes, n);
-    ToWorking(bytes);
+    ToWorking(book.sourceCodePage, bytes);
     return NarrowString(bytes.begin(), bytes.end());
 }
 
@@ -104,7 +104,7 @@ NarrowString ReadSnippet(Book& book, std::int64_t offset, std::int64_t length) {
         book.file.SeekTo(offset);
         book.file.ReadString(text, n);
     }
-    ToWorking(text);
+    ToWorking(book.sourceCodePage, text);
     // Drop the first and the last word: the region may cut them.
     const std::size_t firstSpace = text.find(' ');
     if (firstSpace != NarrowString::npos) text.erase(0, firstSpace + 1);
@@ -115,13 +115,18 @@ NarrowString ReadSnippet(Book& book, std::int64_t offset, std::int64_t length) {
     return ReplaceAll(text, "\n", "\r\n");
 }
 
+void SetSourceCodePage(Book& book, int codePage) {
+    // Auto, UTF-8, unknown and out-of-range values leave the conversion alone.
+    if (IsBookCodePage(codePage)) book.sourceCodePage = static_cast<CodePage>(codePage);
+}
+
 DetectionDecision DetectBookCodePage(Book& book) {
     if (!HasOpenBook(book)) return {kWin, DetectionMessage::kNone};
     book.file.Rewind();
     std::vector<std::uint8_t> sample;
     book.file.ReadBytes(sample, static_cast<std::size_t>(std::min<std::int32_t>(book.Size(), kDetectionSampleSize)));
     const DetectionDecision decision = DecideDetectedCodePage(DetectCodePage(sample));
-    SetSourceCodePage(decision.use);
+    SetSourceCodePage(book, decision.use);
     book.file.Rewind();
     return decision;
 }

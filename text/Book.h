@@ -14,8 +14,16 @@ namespace quillo {
 struct Book {
     WideString bookPath;  // empty when no book is open
     TextFile file;        // opened "rb"
+    // The code page the book's bytes are read in. It outlives the file: closing one book and
+    // opening the next keeps the conversion in force until it is set again.
+    CodePage sourceCodePage = kWin;
     std::int32_t Size() const { return file.Size(); }
 };
+
+// Makes the conversion for Win, DOS, KOI8R or ISO the book's; any other value changes nothing.
+void SetSourceCodePage(Book& book, int codePage);
+// The code page whose conversion the book is read with (kWin when its bytes are read unchanged).
+inline CodePage SourceCodePage(const Book& book) { return book.sourceCodePage; }
 
 // True when bookPath is set and the file is open; every operation below treats any other state as
 // having no book.

@@ -1,8 +1,8 @@
 // Code pages of book files and the conversions between them. All narrow text inside the reader is
 // cp1251 (the working encoding); book bytes are converted from the book's code page as they are
 // read, one byte for one byte, so offsets in converted text equal offsets in the file. UTF-16
-// appears only at the platform's edge. The converter is process-wide and built before main runs;
-// only its current source code page changes afterwards.
+// appears only at the platform's edge. The conversion tables are process-wide, built before main
+// runs and never changed; which code page a book is read in belongs to the open book (text/Book.h).
 #pragma once
 
 #include <cstddef>
@@ -25,16 +25,15 @@ enum CodePage : int {
 
 constexpr std::uint8_t kReplacementByte = 0x20;
 
-// Makes the conversion for Win, DOS, KOI8R or ISO current; any other value changes nothing.
-void SetSourceCodePage(int codePage);
-// The code page whose conversion is current (kWin when books are read unchanged).
-CodePage SourceCodePage();
+// True for the four code pages a book can be read in: Win, DOS, KOI8R and ISO.
+constexpr bool IsBookCodePage(int codePage) { return codePage >= kWin && codePage <= kIso; }
 
-// Book bytes in the current source code page -> cp1251, same length.
-void ToWorking(std::uint8_t* bytes, std::size_t n);
-void ToWorking(std::vector<std::uint8_t>& bytes);
-void ToWorking(NarrowString& text);
-NarrowString ToWorkingCopy(const NarrowString& text);
+// Book bytes in the source code page -> cp1251, same length, in place. A source that is not a
+// book code page (Auto, UTF-8, unknown) reads the bytes unchanged, as Win does.
+void ToWorking(CodePage source, std::uint8_t* bytes, std::size_t n);
+void ToWorking(CodePage source, std::vector<std::uint8_t>& bytes);
+void ToWorking(CodePage source, NarrowString& text);
+NarrowString ToWorkingCopy(CodePage source, const NarrowString& text);
 
 // cp1251 -> UTF-16, same length, each byte through the Win table; nothing fails.
 WideString WorkingToWide(const NarrowString& text);
@@ -96,7 +95,7 @@ struct DetectionDecision {
     DetectionMessage message;
 };
 // UnknownCodePage and Utf8 are shown as Win with their warning; the four code pages are used as
-// they are, without a warning. Pass decision.use to SetSourceCodePage.
+// they are, without a warning. decision.use is the code page to read the book in.
 DetectionDecision DecideDetectedCodePage(CodePage detected);
 // The text of a warning, or nullptr for kNone.
 const char* DetectionMessageText(DetectionMessage message);

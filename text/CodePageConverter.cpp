@@ -6,21 +6,8 @@ namespace quillo {
 
 constinit CodePageConverter gCodePageConverter;
 
-void SetSourceCodePage(int codePage) {
-    switch (codePage) {
-    case kWin:
-    case kDos:
-    case kKoi8r:
-    case kIso: gCodePageConverter.SetSource(static_cast<CodePage>(codePage)); break;
-    default: break;  // Auto, UTF-8, unknown and out-of-range values leave the conversion alone.
-    }
-}
-
-CodePage SourceCodePage() { return gCodePageConverter.Source(); }
-
-void ToWorking(std::uint8_t* bytes, std::size_t n) {
-    const CodePage source = gCodePageConverter.Source();
-    if (source == kWin || !bytes) return;
+void ToWorking(CodePage source, std::uint8_t* bytes, std::size_t n) {
+    if (!IsBookCodePage(source) || source == kWin || !bytes) return;
     // A local copy of the map: stores into the bytes could alias the global table, which would
     // tie every look-up to the store before it; the copy is private, so they run independently.
     // This doubles the speed on 1000-byte windows; unrolling saves another sixth.
@@ -29,13 +16,15 @@ void ToWorking(std::uint8_t* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) bytes[i] = map[bytes[i]];
 }
 
-void ToWorking(std::vector<std::uint8_t>& bytes) { ToWorking(bytes.data(), bytes.size()); }
+void ToWorking(CodePage source, std::vector<std::uint8_t>& bytes) { ToWorking(source, bytes.data(), bytes.size()); }
 
-void ToWorking(NarrowString& text) { ToWorking(reinterpret_cast<std::uint8_t*>(text.data()), text.size()); }
+void ToWorking(CodePage source, NarrowString& text) {
+    ToWorking(source, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+}
 
-NarrowString ToWorkingCopy(const NarrowString& text) {
+NarrowString ToWorkingCopy(CodePage source, const NarrowString& text) {
     NarrowString copy = text;
-    ToWorking(copy);
+    ToWorking(source, copy);
     return copy;
 }
 

@@ -5,7 +5,8 @@
 //
 // The one instance is constant-initialised: it is complete before any code runs, so no static
 // initialiser of another file can see it half built, and nothing needs to be linked to fill it.
-// Only the current source conversion changes afterwards.
+// It never changes afterwards: which conversion applies is the caller's, so two readers in one
+// process never see each other's.
 #pragma once
 
 #include <array>
@@ -52,13 +53,9 @@ public:
         return toWorking_[(codePage >= kWin && codePage <= kIso ? codePage : kWin) - kWin];
     }
 
-    CodePage Source() const { return source_; }
-    void SetSource(CodePage codePage) { source_ = codePage; }
-
 private:
     std::array<std::uint8_t, kReverseSize> reverse_;
     std::array<std::array<std::uint8_t, 256>, 4> toWorking_;
-    CodePage source_ = kWin;  // kWin: books are read unchanged
 };
 
 static_assert(kWinTable[0x98] == 0x0098 && kWinTable[0x99] == 0x2122);

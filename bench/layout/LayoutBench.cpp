@@ -132,7 +132,7 @@ void BM_ForwardPageTurn(benchmark::State& state) {
         state.SkipWithError("cannot open the book");
         return;
     }
-    SetSourceCodePage(kKoi8r);
+    SetSourceCodePage(reader.book, kKoi8r);
     AdvanceAndLayOut(reader.Context());
     for (auto _ : state) {
         if (IsAtEnd(reader.book, reader.page)) {
@@ -144,7 +144,6 @@ void BM_ForwardPageTurn(benchmark::State& state) {
         NextPage(reader.Context());
         benchmark::DoNotOptimize(reader.page.pageLength);
     }
-    SetSourceCodePage(kWin);
 }
 BENCHMARK(BM_ForwardPageTurn);
 
@@ -154,7 +153,7 @@ void BM_BackwardPageTurn(benchmark::State& state) {
         state.SkipWithError("cannot open the book");
         return;
     }
-    SetSourceCodePage(kKoi8r);
+    SetSourceCodePage(reader.book, kKoi8r);
     const std::int32_t end = reader.book.Size();
     reader.page.pageStart = end;
     for (auto _ : state) {
@@ -167,7 +166,6 @@ void BM_BackwardPageTurn(benchmark::State& state) {
         PreviousPage(reader.Context());
         benchmark::DoNotOptimize(reader.page.pageLength);
     }
-    SetSourceCodePage(kWin);
 }
 BENCHMARK(BM_BackwardPageTurn);
 
@@ -180,7 +178,7 @@ void BM_HugeBookPageTurn(benchmark::State& state) {
         state.SkipWithError("cannot open the book");
         return;
     }
-    SetSourceCodePage(kKoi8r);
+    SetSourceCodePage(reader.book, kKoi8r);
     const bool forward = state.range(1) > 0;
     const auto offset = static_cast<std::int32_t>((state.range(0) << 20) + (forward ? 0 : 256 << 10));
     int turns = 0;
@@ -198,7 +196,6 @@ void BM_HugeBookPageTurn(benchmark::State& state) {
         benchmark::DoNotOptimize(reader.page.pageStart);
     }
     state.counters["pageStart"] = reader.page.pageStart;
-    SetSourceCodePage(kWin);
 }
 BENCHMARK(BM_HugeBookPageTurn)
     ->ArgNames({"MB", "direction"})

@@ -39,14 +39,12 @@ BENCHMARK_CAPTURE(DetectCodePageBench, utf8, "russian.utf8.txt");
 void ToWorkingKoi8rInPlace(benchmark::State& state) {
     const std::vector<std::uint8_t> sample = Sample("russian.koi8r.txt");
     std::vector<std::uint8_t> window = sample;
-    SetSourceCodePage(kKoi8r);
     for (auto _ : state) {
         // Converting the converted bytes again keeps the input realistic: KOI8-R letters map to
         // cp1251 letters, which are KOI8-R letters again.
-        ToWorking(window);
+        ToWorking(kKoi8r, window);
         benchmark::ClobberMemory();
     }
-    SetSourceCodePage(kWin);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWindow);
 }
 BENCHMARK(ToWorkingKoi8rInPlace);
@@ -54,12 +52,10 @@ BENCHMARK(ToWorkingKoi8rInPlace);
 void ToWorkingKoi8rCopy(benchmark::State& state) {
     const std::vector<std::uint8_t> sample = Sample("russian.koi8r.txt");
     const NarrowString text(sample.begin(), sample.end());
-    SetSourceCodePage(kKoi8r);
     for (auto _ : state) {
-        NarrowString out = ToWorkingCopy(text);
+        NarrowString out = ToWorkingCopy(kKoi8r, text);
         benchmark::DoNotOptimize(out.data());
     }
-    SetSourceCodePage(kWin);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWindow);
 }
 BENCHMARK(ToWorkingKoi8rCopy);

@@ -209,18 +209,34 @@ TEST_F(OpenBook, ARecentItemChosenFromTheMenuOpensItsBook) {
          }});
 }
 
+TEST_F(OpenBook, AFixedCodePageReadsEveryBookInIt) {
+    const std::string dos = CopySample("russian-cp866.txt");
+    const std::string koi = CopySample("russian-koi8r.txt");
+    WriteConfig({"File=" + dos, MruValue({dos}), "CodePage=DOS"});
+    Run({[&] {
+             EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kDos);
+             EXPECT_NE(Dump().find("text=\"   Северный маяк"), std::string::npos);
+             BrowseTo(Window(), koi);
+         },
+         // Not detected: the KOI8-R book is read as DOS, as the user asked.
+         Command(r::kCmdOpen), [&] {
+             EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kDos);
+             EXPECT_EQ(Dump().find("text=\"   Северный маяк"), std::string::npos);
+         }});
+}
+
 TEST_F(OpenBook, AutomaticCodePagesAreDetectedAtStartAndOnOpen) {
     const std::string dos = CopySample("russian-cp866.txt");
     const std::string iso = CopySample("russian-iso8859-5.txt");
     WriteConfig({"File=" + dos, MruValue({dos}), "CodePage=Auto"});
     Run({[&] {
-             EXPECT_EQ(SourceCodePage(), kDos);
+             EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kDos);
              EXPECT_NE(Dump().find("text=\"   Северный маяк"), std::string::npos);
              EXPECT_EQ(System().ActiveWindow(), &Window());
              BrowseTo(Window(), iso);
          },
          Command(r::kCmdOpen), [&] {
-             EXPECT_EQ(SourceCodePage(), kIso);
+             EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kIso);
              EXPECT_EQ(Window().View().settings.codePage, kAuto);
              EXPECT_NE(Dump().find("text=\"   Северный маяк"), std::string::npos);
          }});
@@ -232,7 +248,7 @@ TEST_F(OpenBook, AUtf8BookIsWarnedAboutAndShownAsCp1251) {
     WriteConfig({"File=" + utf8, "CodePage=Auto"});
     std::string atStart;
     Run({[&] { atStart = Dump(); }, Press(kKeyAction), [&] {
-             EXPECT_EQ(SourceCodePage(), kWin);
+             EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kWin);
              EXPECT_GT(Window().View().page.pageLength, 0);
          }});
     EXPECT_NE(atStart.find("messagebox caption=\"\" text=\"UFT8 text detected! Make a UTF8 -> TXT conversion from "
@@ -250,7 +266,7 @@ TEST_F(OpenBook, ABookWhoseCodePageCannotBeDecidedIsWarnedAbout) {
     WriteConfig({"MRU=" + book + ";", "CodePage=Auto"});
     std::string box;
     Run({[&] { BrowseTo(Window(), book); }, Command(r::kCmdOpen), [&] { box = Dump(); }, Press(kKeyAction),
-         [&] { EXPECT_EQ(SourceCodePage(), kWin); }});
+         [&] { EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kWin); }});
     EXPECT_NE(box.find("text=\"Unable to detect code page! Select code page manually!\" buttons=\"OK\" icon=none"),
               std::string::npos)
         << box;

@@ -221,11 +221,10 @@ TEST_F(Navigation, TheHyphenTestReadsTheNextByteInTheBooksCodePage) {
     }
     ASSERT_EQ(koi8.size(), cp1251.size());
     Open(koi8);
-    SetSourceCodePage(kKoi8r);
+    SetSourceCodePage(TheBook(), kKoi8r);
     linesPerPage = 1;
     page.pageStart = 12;
     PreviousPage(Context());
-    SetSourceCodePage(kWin);
     EXPECT_EQ(Shown(), std::vector<NarrowString>{Cp("мы моло-")});
 }
 

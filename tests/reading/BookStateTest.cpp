@@ -29,7 +29,6 @@ std::string NumberedWords(int count) {
 class BookStateFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSourceCodePage(kWin);
         WriteBytes(folder.Native("war.txt"), NumberedWords(400));  // 2000 bytes, 5 per word
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/text/TempDir.h"
 #include "text/CodePage.h"
 
 namespace quillo {
@@ -9,7 +10,18 @@ namespace {
 
 class ParameterListTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetSourceCodePage(kWin); }
+    // A book that is open (a small file) or not; each test case gets a fresh one.
+    Book& TheBook(bool open) {
+        book = Book{};
+        if (open) {
+            book.bookPath = dir.Write("book.txt", "text");
+            EXPECT_TRUE(book.file.Open(book.bookPath, u"rb"));
+        }
+        return book;
+    }
+
+    testing::TempDir dir;
+    Book book;
 };
 
 TEST_F(ParameterListTest, FillsTheTenNamesFromTheSettings) {
@@ -50,7 +62,7 @@ TEST_F(ParameterListTest, FillThenApplyChangesNothing) {
     ParameterList list;
     FillParameterList(settings, list);
     Settings applied = settings;
-    const ParameterListEffects effects = ApplyParameterList(list, applied, true);
+    const ParameterListEffects effects = ApplyParameterList(list, applied, TheBook(true));
     EXPECT_EQ(applied, settings);
     EXPECT_FALSE(effects.orientationChanged);
     EXPECT_FALSE(effects.detectBookCodePage);
@@ -60,7 +72,7 @@ TEST_F(ParameterListTest, FlagsAreYesExactly) {
     Settings settings;
     ParameterList list = {{u"Justify", u"yes"}, {u"Hyphenate", u"Yes"}, {u"Smart", u"YES"}, {u"Pane", u"No"},
                           {u"Time", u"Yes "}, {u"Code page", u"Win"}};
-    ApplyParameterList(list, settings, false);
+    ApplyParameterList(list, settings, TheBook(false));
     EXPECT_FALSE(settings.justify);
     EXPECT_TRUE(settings.hyphenate);
     EXPECT_FALSE(settings.smartText);
@@ -90,7 +102,7 @@ TEST_F(ParameterListTest, OrientationAndPagesTakeOnlyTheirTexts) {
         Settings settings;
         settings.orientation = 3;
         ParameterList list = {{u"Orientation", c.orientation}, {u"Pages", c.pages}, {u"Code page", u"Win"}};
-        const ParameterListEffects effects = ApplyParameterList(list, settings, false);
+        const ParameterListEffects effects = ApplyParameterList(list, settings, TheBook(false));
         EXPECT_EQ(settings.orientation, c.expectedOrientation);
         EXPECT_EQ(settings.pagesMode, c.expectedPages);
         EXPECT_EQ(effects.orientationChanged, c.changed);
@@ -117,14 +129,14 @@ TEST_F(ParameterListTest, CodePageChanges) {
         {kWin, u"koi8r", false, kUnknownCodePage, false, kWin},
     };
     for (const Case& c : cases) {
-        SetSourceCodePage(kWin);
         Settings settings;
         settings.codePage = c.before;
         ParameterList list = {{u"Code page", c.text}};
-        const ParameterListEffects effects = ApplyParameterList(list, settings, c.hasOpenBook);
+        Book& target = TheBook(c.hasOpenBook);
+        const ParameterListEffects effects = ApplyParameterList(list, settings, target);
         EXPECT_EQ(settings.codePage, c.after);
         EXPECT_EQ(effects.detectBookCodePage, c.detect);
-        EXPECT_EQ(SourceCodePage(), c.current);
+        EXPECT_EQ(SourceCodePage(target), c.current);
     }
 }
 

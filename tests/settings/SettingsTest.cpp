@@ -16,11 +16,8 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-// Every test leaves the process-wide converter as it found it.
 class SettingsFile : public ::testing::Test {
 protected:
-    void TearDown() override { SetSourceCodePage(kWin); }
-
     LoadedSettings LoadFrom(const std::string& text, StartUpSpeechBinding* binding = nullptr) {
         WriteBytes(folder.Native("quillo.cfg"), text);
         return LoadSettings(settings, configFile, folder.Path("quillo.cfg"), binding);
@@ -118,7 +115,6 @@ TEST_F(SettingsFile, EverySettingRoundTrips) {
     EXPECT_EQ(settings, changed);
     EXPECT_EQ(loaded.bookPath, folder.Path("war.txt"));
     EXPECT_EQ(loaded.windowTitle, u"war.txt");
-    EXPECT_EQ(SourceCodePage(), kKoi8r);
 }
 
 TEST_F(SettingsFile, HandWrittenValuesWithSpacesAreRead) {
@@ -154,18 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"LowerCaseCodePageIsUnknown", "CodePage=koi8r\n",
                  [](const Settings& s) {
                      EXPECT_EQ(s.codePage, kUnknownCodePage);
-                     EXPECT_EQ(SourceCodePage(), kWin);
                  }},
-        LoadCase{"FixedCodePageBecomesCurrent", "CodePage=DOS\n",
-                 [](const Settings& s) {
-                     EXPECT_EQ(s.codePage, kDos);
-                     EXPECT_EQ(SourceCodePage(), kDos);
-                 }},
-        LoadCase{"AutoLeavesTheConverter", "CodePage=Auto\n",
-                 [](const Settings& s) {
-                     EXPECT_EQ(s.codePage, kAuto);
-                     EXPECT_EQ(SourceCodePage(), kWin);
-                 }},
+        LoadCase{"FixedCodePage", "CodePage=DOS\n", [](const Settings& s) { EXPECT_EQ(s.codePage, kDos); }},
+        LoadCase{"AutoCodePage", "CodePage=Auto\n", [](const Settings& s) { EXPECT_EQ(s.codePage, kAuto); }},
         LoadCase{"TwelveRecentFiles",
                  "MRU=/1;/2;/3;/4;/5;/6;/7;/8;/9;/10;/11;/12;\n",
                  [](const Settings& s) {

@@ -40,7 +40,6 @@ TEST(Book, NoBookMeansNoText) {
 }
 
 TEST(Book, WindowsAreConvertedAndCutAtTheMeasuredEnd) {
-    testing::SourceCodePageGuard guard;
     testing::TempDir dir;
     const std::string koi = ReadFixture("russian.koi8r.txt");
     const std::string win = ReadFixture("russian.cp1251.txt");
@@ -48,7 +47,7 @@ TEST(Book, WindowsAreConvertedAndCutAtTheMeasuredEnd) {
     ASSERT_TRUE(OpenBook(book, dir.Write("koi.txt", koi)));
     EXPECT_TRUE(HasOpenBook(book));
     EXPECT_EQ(book.Size(), std::int32_t(koi.size()));
-    SetSourceCodePage(kKoi8r);
+    SetSourceCodePage(book, kKoi8r);
     EXPECT_EQ(ReadTextWindow(book, 0, 1000), win.substr(0, 1000));
     EXPECT_EQ(ReadTextWindow(book, 1000, 1000), win.substr(1000));  // short at the end
     EXPECT_EQ(ReadTextWindow(book, 500, 50), win.substr(500, 50));
@@ -151,17 +150,15 @@ TEST(Book, ReadSnippet) {
 }
 
 TEST(Book, SnippetIsConverted) {
-    testing::SourceCodePageGuard guard;
     testing::TempDir dir;
     Book book;
     // "x мир y" in cp866: м = 0xAC, и = 0xA8, р = 0xE0
     ASSERT_TRUE(OpenBook(book, dir.Write("dos.txt", "x \xAC\xA8\xE0 y")));
-    SetSourceCodePage(kDos);
+    SetSourceCodePage(book, kDos);
     EXPECT_EQ(ReadSnippet(book, 0, 100), "\xEC\xE8\xF0");
 }
 
 TEST(Book, DetectBookCodePage) {
-    testing::SourceCodePageGuard guard;
     testing::TempDir dir;
     const struct {
         const char* file;
@@ -177,30 +174,30 @@ TEST(Book, DetectBookCodePage) {
     for (const auto& c : cases) {
         Book book;
         ASSERT_TRUE(OpenBook(book, dir.Write(c.file, ReadFixture(c.file))));
-        SetSourceCodePage(kIso);  // a previous book's conversion must not survive
+        SetSourceCodePage(book, kIso);  // a previous book's conversion must not survive
         std::vector<std::uint8_t> bytes;
         book.file.ReadBytes(bytes, 10);
         const DetectionDecision d = DetectBookCodePage(book);
         EXPECT_EQ(d.use, c.use) << c.file;
         EXPECT_EQ(d.message, c.message) << c.file;
-        EXPECT_EQ(SourceCodePage(), c.use) << c.file;
+        EXPECT_EQ(SourceCodePage(book), c.use) << c.file;
         book.file.ReadBytes(bytes, 3);  // rewound afterwards
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ReadFixture(c.file).substr(0, 3));
     }
     Book ambiguous;
     ASSERT_TRUE(OpenBook(ambiguous, dir.Write("amb.txt", "\xA8")));
-    SetSourceCodePage(kDos);
+    SetSourceCodePage(ambiguous, kDos);
     const DetectionDecision d = DetectBookCodePage(ambiguous);
     EXPECT_EQ(d.message, DetectionMessage::kUnknown);
-    EXPECT_EQ(SourceCodePage(), kWin);
+    EXPECT_EQ(SourceCodePage(ambiguous), kWin);
     Book empty;
     ASSERT_TRUE(OpenBook(empty, dir.Write("empty.txt", "")));
+    SetSourceCodePage(empty, kDos);
     EXPECT_EQ(DetectBookCodePage(empty).message, DetectionMessage::kNone);
-    EXPECT_EQ(SourceCodePage(), kWin);
+    EXPECT_EQ(SourceCodePage(empty), kWin);
 }
 
 TEST(Book, DetectionLooksOnlyAtTheFirst1000Bytes) {
-    testing::SourceCodePageGuard guard;
     testing::TempDir dir;
     Book book;
     // ASCII first, Russian KOI8-R text only after byte 1000.

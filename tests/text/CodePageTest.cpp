@@ -1,3 +1,4 @@
+#include "text/Book.h"
 #include "text/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -59,12 +60,10 @@ TEST(CodePageTables, GeneratedFileIsUpToDate) {
 }
 
 TEST(CodePageConversion, EveryByteOfEveryPage) {
-    testing::SourceCodePageGuard guard;
     for (int page : kPages) {
-        SetSourceCodePage(page);
         std::vector<std::uint8_t> bytes(256);
         for (int b = 0; b < 256; ++b) bytes[b] = std::uint8_t(b);
-        ToWorking(bytes);
+        ToWorking(CodePage(page), bytes);
         ASSERT_EQ(bytes.size(), 256u);
         for (int b = 0; b < 256; ++b) {
             const char16_t u = DecodeByte(page, std::uint8_t(b));
@@ -86,50 +85,56 @@ TEST(CodePageConversion, EveryByteOfEveryPage) {
 }
 
 TEST(CodePageConversion, RealTextInEachPageBecomesTheCp1251Text) {
-    testing::SourceCodePageGuard guard;
     const std::string expected = ReadFixture("russian.cp1251.txt");
     ASSERT_FALSE(expected.empty());
     for (const auto& sample : testing::kRussianSamples) {
-        SetSourceCodePage(sample.codePage);
-        EXPECT_EQ(SourceCodePage(), sample.codePage);
         NarrowString text = ReadFixture(sample.file);
-        EXPECT_EQ(ToWorkingCopy(text), expected) << sample.file;
-        ToWorking(text);
+        EXPECT_EQ(ToWorkingCopy(sample.codePage, text), expected) << sample.file;
+        ToWorking(sample.codePage, text);
         EXPECT_EQ(text, expected) << sample.file;
         std::vector<std::uint8_t> bytes = Bytes(ReadFixture(sample.file));
-        ToWorking(bytes.data(), bytes.size());
+        ToWorking(sample.codePage, bytes.data(), bytes.size());
         EXPECT_EQ(bytes, Bytes(expected)) << sample.file;
     }
 }
 
 TEST(CodePageConversion, DosBoxDrawingBecomesSpacesAndNulStays) {
-    testing::SourceCodePageGuard guard;
-    SetSourceCodePage(kDos);
     NarrowString text;
     for (int b = 0xB0; b <= 0xDF; ++b) text += char(b);
     text += '\0';
-    const NarrowString out = ToWorkingCopy(text);
+    const NarrowString out = ToWorkingCopy(kDos, text);
     ASSERT_EQ(out.size(), text.size());
     EXPECT_EQ(out, NarrowString(0xDF - 0xB0 + 1, ' ') + '\0');
 }
 
 TEST(CodePageConversion, OnlyTheFourCodePagesChangeTheSource) {
-    testing::SourceCodePageGuard guard;
-    EXPECT_EQ(SourceCodePage(), kWin);
-    SetSourceCodePage(kKoi8r);
+    Book book;
+    EXPECT_EQ(SourceCodePage(book), kWin);
+    SetSourceCodePage(book, kKoi8r);
     for (int value : {int(kAuto), int(kUtf8), int(kUnknownCodePage), 7, -1, 1000}) {
-        SetSourceCodePage(value);
-        EXPECT_EQ(SourceCodePage(), kKoi8r) << value;
+        SetSourceCodePage(book, value);
+        EXPECT_EQ(SourceCodePage(book), kKoi8r) << value;
     }
-    SetSourceCodePage(kWin);
-    NarrowString text = "\xC0\xE1\x98\0x";
-    const NarrowString before = text;
-    ToWorking(text);
-    EXPECT_EQ(text, before);
-    ToWorking(nullptr, 0);  // empty input is fine in every form
+    // Win, and every source that is not a book code page, read the bytes unchanged.
+    for (CodePage source : {kWin, kAuto, kUtf8, kUnknownCodePage}) {
+        NarrowString text = "\xC0\xE1\x98\0x";
+        const NarrowString before = text;
+        ToWorking(source, text);
+        EXPECT_EQ(text, before) << source;
+    }
+    ToWorking(kKoi8r, nullptr, 0);  // empty input is fine in every form
     std::vector<std::uint8_t> empty;
-    ToWorking(empty);
+    ToWorking(kKoi8r, empty);
     EXPECT_TRUE(empty.empty());
+}
+
+TEST(CodePageConversion, TwoBooksKeepTheirOwnConversions) {
+    Book koi8r;
+    Book dos;
+    SetSourceCodePage(koi8r, kKoi8r);
+    SetSourceCodePage(dos, kDos);
+    EXPECT_EQ(SourceCodePage(koi8r), kKoi8r);
+    EXPECT_EQ(SourceCodePage(dos), kDos);
 }
 
 TEST(CodePageConversion, WorkingToWideAndBack) {

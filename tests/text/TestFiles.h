@@ -19,11 +19,6 @@ inline std::string ReadFixture(const std::string& name) {
 
 inline std::vector<std::uint8_t> Bytes(const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); }
 
-// The source conversion is process-wide; a test that changes it puts Win back when it ends.
-struct SourceCodePageGuard {
-    ~SourceCodePageGuard() { SetSourceCodePage(kWin); }
-};
-
 // The real Russian sample in each code page, as iconv wrote it.
 struct SampleFile {
     CodePage codePage;
