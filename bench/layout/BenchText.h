@@ -1,5 +1,5 @@
 // Data of the layout benchmarks: Russian prose written for them, and the advance widths of
-// DejaVu Sans at a character height of 13 pixels, the stock system font, per cp1251 byte.
+// DejaVu Sans at a character height of 13 pixels, per cp1251 byte.
 #pragma once
 
 #include <array>

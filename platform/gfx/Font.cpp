@@ -211,7 +211,8 @@ Font::Font(const LogFont& requested) {
         ppem = static_cast<int>(std::lround(static_cast<double>(description.height) * face->units_per_EM /
                                             static_cast<double>(cellAscent + cellDescent)));
     } else {
-        ppem = -StockSystemFont().height;
+        // Zero asks for the default size: 13 pixels, which the page geometry also takes for it.
+        ppem = -StockDialogFont().height;
     }
     ppem = std::clamp(ppem, 1, 2048);
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0) {

@@ -34,7 +34,18 @@ struct LogFont {
     bool operator==(const LogFont&) const = default;
 };
 
-// The stock system font: DejaVu Sans, character height 13 pixels, normal weight.
-inline LogFont StockSystemFont() { return LogFont{}; }
+// The stock system font, the text font of a program that chose none: DejaVu Sans, character
+// height 20 pixels, normal weight. The height is chosen for the 480x640 screen at 96 dpi: about 23
+// lines of 40 to 45 characters, so that the 1000 bytes of text a page is laid out from fill the
+// page, and a size that reads comfortably on a desktop monitor.
+inline LogFont StockSystemFont() {
+    LogFont font;
+    font.height = -20;
+    return font;
+}
+
+// The font of the shell's own windows, dialogs, menus and message boxes: DejaVu Sans, character
+// height 13 pixels, normal weight (the record's defaults). Dialog templates are measured in it.
+inline LogFont StockDialogFont() { return LogFont{}; }
 
 }  // namespace quillo::platform

@@ -53,7 +53,7 @@ const Font& Dialog::DialogFont() const {
     // "System" names the device's stock font, whatever size the template gives it, so that every
     // dialog shows the same clear 13-pixel text.
     if (!t || t->fontFace.empty() || t->fontFace == u"System") return system->SystemFont();
-    LogFont description = StockSystemFont();
+    LogFont description = StockDialogFont();
     description.faceName = std::u16string(t->fontFace.substr(0, LogFont::kMaxFaceName));
     description.height = -MulDivRounded(t->fontPoints, system->GetDevice().Profile().dpi, 72);
     return system->GetFont(description);

@@ -24,7 +24,7 @@ std::mutex gCurrentMutex;
 std::atomic<WindowSystem*> gCurrent{nullptr};
 
 LogFont BoldStockFont() {
-    LogFont font = StockSystemFont();
+    LogFont font = StockDialogFont();
     font.weight = LogFont::kBoldWeight;
     return font;
 }
@@ -46,7 +46,7 @@ bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std
 }
 
 WindowSystem::WindowSystem(Device& device, const ResourceCatalog& resources)
-    : device_(device), resources_(resources), systemFont_(StockSystemFont()), boldFont_(BoldStockFont()) {
+    : device_(device), resources_(resources), systemFont_(StockDialogFont()), boldFont_(BoldStockFont()) {
     {
         std::lock_guard lock(gCurrentMutex);
         gCurrent = this;

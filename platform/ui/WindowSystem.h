@@ -154,6 +154,7 @@ public:
     void MarkScreenDirty() { screenDirty_ = true; }
 
     // ---- Fonts
+    // The shell's font (StockDialogFont) and its bold form: bars, menus, message boxes, dialogs.
     const Font& SystemFont() const { return systemFont_; }
     const Font& BoldSystemFont() const { return boldFont_; }
     // A realised font for a description, kept for the life of the window system.

@@ -88,7 +88,8 @@ TEST_F(ReaderPaint, TheStatusTextTakesTheBatteryAndClockFromTheDevice) {
 
 TEST_F(ReaderPaint, InPercentModeTheFirstQuarterOfAThousandBytesReads25Percent) {
     // 35 one-line paragraphs of 250 bytes fill the first page exactly (35 lines of 16 pixels fit
-    // the 561 pixels of page height); the rest of the book follows.
+    // the 561 pixels of page height, in the 13-pixel font the configuration names); the rest of
+    // the book follows.
     std::string page;
     for (int i = 0; i < 34; ++i) page += "abcd.\n";
     page += std::string(44, 'x') + ".\n";
@@ -97,7 +98,7 @@ TEST_F(ReaderPaint, InPercentModeTheFirstQuarterOfAThousandBytesReads25Percent) 
     while (text.size() < 1000) text += "more text.\n";
     text.resize(1000);
     const std::string book = WriteBook("quarter.txt", text);
-    WriteConfig({"File=" + book, "StatusParams=10020"});
+    WriteConfig({"File=" + book, "StatusParams=10020", "Font=-13,0,0,0,0,DejaVu Sans"});
     Run({[&] {
         ASSERT_EQ(Window().View().page.pageLength, 250);
         EXPECT_EQ(Window().CurrentStatusText(), u" P:25% ");

@@ -31,7 +31,11 @@ protected:
         showPane_ = showPane;
         const StatusFont status = CreateStatusFont(test::kDpi);
         statusHeight_ = status.height;
-        fonts_ = RotateFonts(platform::StockSystemFont(), status.font.Description(), orientation);
+        // The text font is pinned at 13 pixels: at that size the sample's 1000-byte window fills
+        // less than the page, which the checks below rely on.
+        platform::LogFont text = platform::StockSystemFont();
+        text.height = -13;
+        fonts_ = RotateFonts(text, status.font.Description(), orientation);
         geometry_ = ComputePageGeometry({{0, 0, width, height},
                                          orientation,
                                          showPane,

@@ -11,6 +11,7 @@ using platform::LogFont;
 
 LogFont BoldTahoma() {
     LogFont font = platform::StockSystemFont();
+    font.height = -13;
     font.faceName = u"Tahoma";
     font.weight = 700;
     font.quality = LogFont::kClearTypeQuality;
@@ -19,7 +20,7 @@ LogFont BoldTahoma() {
 
 TEST(FontCodec, FormatsTheSixFields) {
     EXPECT_EQ(FormatFont(BoldTahoma()), "-13,0,1,0,1,Tahoma");
-    EXPECT_EQ(FormatFont(platform::StockSystemFont()), "-13,0,0,0,0,DejaVu Sans");
+    EXPECT_EQ(FormatFont(platform::StockSystemFont()), "-20,0,0,0,0,DejaVu Sans");
 
     LogFont other = platform::StockSystemFont();
     other.height = 20;
@@ -49,15 +50,16 @@ struct FontCase {
 
 TEST(FontCodec, ParsesGoodAndMalformedValues) {
     const std::u16string stock = platform::StockSystemFont().faceName;
+    const std::int32_t stockHeight = platform::StockSystemFont().height;
     const FontCase cases[] = {
         {" -20 , 1 , 1 , 1 , 1 , Times New Roman ", -20, true, 700, true, 5, u"Times New Roman"},
         {"-13,,0,2,0,0,Tahoma", -13, false, 400, false, 0, u"Tahoma"},  // empty piece dropped; "2" is not bold
         {"abc,0,0,0,0,Tahoma", 0, false, 400, false, 0, u"Tahoma"},     // a height that is no number reads 0
-        {"-13,0,1,0,1", -13, false, 400, false, 0, stock},              // five pieces: the stock font
-        {"-13,0,1,0,1,Tahoma,x", -13, false, 400, false, 0, stock},     // seven pieces
+        {"-13,0,1,0,1", stockHeight, false, 400, false, 0, stock},      // five pieces: the stock font
+        {"-13,0,1,0,1,Tahoma,x", stockHeight, false, 400, false, 0, stock},  // seven pieces
         {"-13,0,1,0,1,Tahoma,", -13, false, 700, false, 5, u"Tahoma"},  // a trailing comma leaves six
-        {"", -13, false, 400, false, 0, stock},
-        {"-13,0,0,0,0,Arial, Bold", -13, false, 400, false, 0, stock},  // a comma in the face name
+        {"", stockHeight, false, 400, false, 0, stock},
+        {"-13,0,0,0,0,Arial, Bold", stockHeight, false, 400, false, 0, stock},  // a comma in the face name
     };
     for (const FontCase& c : cases) {
         const LogFont font = ParseFont(c.value);

@@ -19,16 +19,25 @@ LogFont Described(int height, int escapement = 0, std::uint8_t quality = 0) {
     return lf;
 }
 
-TEST(FontTest, StockSystemFontIsDejaVuSansAtThirteenPixels) {
-    const Font font(StockSystemFont());
-    ASSERT_TRUE(font.IsValid());
-    EXPECT_FALSE(font.Substituted());
-    EXPECT_EQ(font.FamilyName(), u"DejaVu Sans");
-    EXPECT_EQ(font.CharHeight(), 13);
-    EXPECT_EQ(font.Height(), font.Ascent() + font.Descent());
-    EXPECT_GE(font.Height(), 13);
-    EXPECT_EQ(font.InternalLeading(), font.Height() - 13);
-    EXPECT_EQ(font.Escapement(), 0);
+// The text font of a program that chose none is DejaVu Sans at 20 pixels; the shell's windows and
+// dialogs keep DejaVu Sans at 13.
+TEST(FontTest, StockFontsAreDejaVuSansAtTwentyAndThirteenPixels) {
+    struct Case {
+        LogFont description;
+        int charHeight;
+    };
+    for (const Case& c : {Case{StockSystemFont(), 20}, Case{StockDialogFont(), 13}}) {
+        const Font font(c.description);
+        ASSERT_TRUE(font.IsValid());
+        EXPECT_FALSE(font.Substituted());
+        EXPECT_EQ(font.FamilyName(), u"DejaVu Sans");
+        EXPECT_EQ(font.CharHeight(), c.charHeight);
+        EXPECT_EQ(font.Height(), font.Ascent() + font.Descent());
+        EXPECT_GE(font.Height(), c.charHeight);
+        EXPECT_EQ(font.InternalLeading(), font.Height() - c.charHeight);
+        EXPECT_EQ(font.Escapement(), 0);
+        EXPECT_EQ(font.Description().weight, LogFont::kNormalWeight);
+    }
 }
 
 struct FamilyCase {

@@ -205,6 +205,7 @@ TEST(HeadlessDeviceTest, ACyrillicPageInEachRotationLandsOnTheScreen) {
         Canvas canvas(device.Screen());
         canvas.FillRect(device.Screen().Bounds(), kWhite);
         LogFont lf = StockSystemFont();
+        lf.height = -13;
         lf.escapement = lf.orientation = quarter * 900;
         const Font font(lf);
         const int pitch = 13 + 13 / 4;

@@ -172,7 +172,8 @@ TEST_F(QuilloScript, MenuKeysAndExitGiveTheReadersResult) {
 
 TEST_F(QuilloScript, ATapOnTheLeftSoftKeyTurnsThePage) {
     const std::string book = CopySample("russian-cp1251.txt");
-    WriteConfig("File=" + book + "\r\n");
+    // In the 13-pixel font the first page holds the whole first window of 1000 bytes.
+    WriteConfig("File=" + book + "\r\nFont=-13,0,0,0,0,DejaVu Sans\r\n");
     EXPECT_EQ(Run("tap 100 630\ndump\n"), platform::kIdCancel);
     EXPECT_NE(out_.str().find("  state pageStart=1000\n"), std::string::npos) << out_.str();
 }
