@@ -1,8 +1,8 @@
 #include "reading/BookState.h"
 
+#include <algorithm>
 #include <string>
 
-#include "store/ConfigFile.h"
 #include "text/TextHelpers.h"
 
 namespace quillo {
@@ -34,10 +34,11 @@ void LoadBookState(BookState& state, std::int32_t& pageStart) {
     ConfigFile stateFile;
     stateFile.Load(StateFilePath(state.book.bookPath));
 
-    pageStart = stateFile.GetInt(kPageKey).value_or(0);
+    pageStart = std::clamp(stateFile.GetInt(kPageKey).value_or(0), 0, std::max(state.book.Size(), 0));
     if (const auto offsets = stateFile.GetText(kBookmarksKey)) {
         for (const NarrowString& piece : Split(*offsets, ';')) {
             const std::int32_t offset = ParseDecimalInt(piece);
+            if (offset < 0) continue;
             state.bookmarks[offset] = ReadSnippet(state.book, offset, kBookmarkSnippetLength);
         }
     }
@@ -52,7 +53,7 @@ bool SaveBookState(const BookState& state, std::int32_t pageStart, const ShowMes
     stateFile.SetInt(kPageKey, pageStart);
     stateFile.SetText(kBookmarksKey, FormatBookmarkOffsets(state.bookmarks));
     stateFile.SetFlag(kReadMarkKey, state.readMark);
-    if (stateFile.Save()) return true;
+    if (stateFile.Save(LinkSave::kReplaceLink)) return true;
     if (showMessage) showMessage(kCantSaveBookStateMessage);
     return false;
 }

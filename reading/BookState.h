@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "store/ConfigFile.h"
 #include "support/Strings.h"
 #include "text/Book.h"
 
@@ -33,19 +34,24 @@ using ShowMessage = std::function<void(const NarrowString& text)>;
 inline constexpr char kCantSaveBookStateMessage[] = "Can't save file specific settings";
 // The length of book text read for the preview of a bookmark restored from the state file.
 inline constexpr std::int64_t kBookmarkSnippetLength = 450;
-// The longest line the configuration reader takes whole.
-inline constexpr std::size_t kStateLineLimit = 9999;
+// The longest line the configuration reader takes.
+inline constexpr std::size_t kStateLineLimit = kConfigLineLimit;
 
 // The state file of a book: its full path with ".trc" appended.
 WideString StateFilePath(const WideString& bookPath);
 
 // Fills pageStart, the bookmarks (texts read from the book) and the read mark from the open
 // book's state file; a missing file gives offset 0, no bookmarks and an unread book. Does nothing
-// when no book is open. Expects a state that ClearBookState has emptied.
+// when no book is open. Expects a state that ClearBookState has emptied. A stored page beyond the
+// book (one that shrank since) opens at the book's end, and a negative one at its start; a
+// negative bookmark offset, which the reader never writes, is dropped. Every offset the reader
+// then computes with stays inside the book.
 void LoadBookState(BookState& state, std::int32_t& pageStart);
 
 // Writes pageStart, the bookmarks and the read mark into the open book's state file, keeping its
-// other entries. When the file cannot be written, shows kCantSaveBookStateMessage and the file
+// other entries. A state file that is a symbolic link is read through, but the save replaces the
+// link itself by a regular file: whoever can write to the book's folder can plant a link there,
+// and the file it points to must not be rewritten. When the file cannot be written, shows kCantSaveBookStateMessage and the file
 // stays as it was. Does nothing when no book is open. True when the file was written.
 bool SaveBookState(const BookState& state, std::int32_t pageStart, const ShowMessage& showMessage);
 

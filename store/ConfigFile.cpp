@@ -8,6 +8,7 @@
 
 #include "platform/system/NativePath.h"
 #include "support/TextFile.h"
+#include "support/WriteFaults.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
 
@@ -50,10 +51,21 @@ void RemoveStaleFile(const fs::path& native) {
     if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(native, error);
 }
 
-// Writes the entries to a new file, completely and onto the disk, or reports false.
-bool WriteEntries(const WideString& path, const ConfigFile::Entries& entries) {
+// The entry a line holds: the key before the first '=', the value after it, both trimmed and
+// neither empty.
+bool ParseEntry(const NarrowString& line, NarrowString& key, NarrowString& value) {
+    const std::size_t equals = line.find('=');
+    if (equals == NarrowString::npos) return false;
+    key = Trim(line.substr(0, equals));
+    value = Trim(line.substr(equals + 1));
+    return !key.empty() && !value.empty();
+}
+
+// Writes the entries to a new file with the given permission bits, completely and onto the disk,
+// or reports false.
+bool WriteEntries(const WideString& path, const ConfigFile::Entries& entries, std::optional<unsigned> permissions) {
     TextFile file;
-    if (!file.Open(path, u"wt")) return false;
+    if (!file.CreateNew(path, u"wt", permissions)) return false;
     for (const auto& [key, value] : entries) {
         if (!file.WriteLine(key + "=" + value)) return false;
     }
@@ -83,9 +95,17 @@ void ConfigFile::Load(const WideString& path) {
     entries_.clear();
     path_.clear();
     dirty_ = false;
-    for (const NarrowString& line : ReadLines(path, '#')) {
-        std::vector<NarrowString> pieces = Split(line, '=');
-        if (pieces.size() == 2) entries_[std::move(pieces[0])] = std::move(pieces[1]);
+    TextFile file;
+    if (file.Open(path, u"rt")) {
+        NarrowString line;
+        NarrowString key;
+        NarrowString value;
+        while (file.ReadLine(line, kConfigLineLimit)) {
+            if (line.size() > kConfigLineLimit) continue;
+            const NarrowString trimmed = Trim(line);
+            if (trimmed.empty() || trimmed[0] == '#') continue;
+            if (ParseEntry(trimmed, key, value)) entries_[key] = std::move(value);
+        }
     }
     path_ = path;
 }
@@ -101,32 +121,37 @@ NarrowString ConfigFile::FormatText() const {
     return text;
 }
 
-bool ConfigFile::Save() {
+bool ConfigFile::Save(LinkSave links) {
     if (path_.empty()) return false;
     if (!dirty_) return true;
     // A NUL inside the path would end the name early wherever it meets the file system, and the
     // clean-up of the temporary file could then remove some other file. Such a path names nothing.
     if (path_.find(u'\0') != WideString::npos) return false;
 
-    const WideString target = SaveTarget(path_);
+    const WideString target = links == LinkSave::kReplaceTarget ? SaveTarget(path_) : path_;
     const WideString temporary = target + u".tmp";
     const fs::path nativeTarget(platform::ToNativePath(target));
     const fs::path nativeTemporary(platform::ToNativePath(temporary));
 
+    // A file the user has made private stays private: the new file has the old one's permission
+    // bits from its creation on, so its text is never readable by others, even for a moment. A
+    // link that is replaced lends no bits: what it points to is not this file.
+    std::error_code error;
+    const fs::file_status old = fs::symlink_status(nativeTarget, error);
+    std::optional<unsigned> permissions;
+    if (!error && fs::is_regular_file(old)) permissions = static_cast<unsigned>(old.permissions());
+
     RemoveStaleFile(nativeTemporary);
-    if (!WriteEntries(temporary, entries_)) {
+    if (!WriteEntries(temporary, entries_, permissions)) {
         RemoveStaleFile(nativeTemporary);
         return false;
     }
 
-    std::error_code error;
-    // A file the user has made private stays private: the new file takes the old one's
-    // permission bits. Failing to copy them is no reason to lose the save.
-    const fs::file_status old = fs::status(nativeTarget, error);
-    if (!error && fs::is_regular_file(old)) {
-        fs::permissions(nativeTemporary, old.permissions(), fs::perm_options::replace, error);
+    // The rename is the save's last write; a test may make it fail like the others.
+    if (WriteStepFails()) {
+        RemoveStaleFile(nativeTemporary);
+        return false;
     }
-
     fs::rename(nativeTemporary, nativeTarget, error);
     if (error) {
         RemoveStaleFile(nativeTemporary);

@@ -5,15 +5,19 @@
 // entries survive a run.
 //
 // The file is 8-bit text in the working encoding (cp1251) with CR LF line ends. Reading follows
-// the house rules of ReadLines and Split: lines are trimmed, empty lines and lines starting with
-// '#' are skipped, a line is cut at every '=' (pieces trimmed, empty ones dropped) and only a line
-// that leaves exactly two pieces is an entry. A later line with the same key wins.
+// the house rules of ReadLines: lines are trimmed, empty lines and lines starting with '#' are
+// skipped. A line is its key before the first '=' and its value after it, each trimmed; a line
+// without '=', or whose key or value is empty, is no entry. A value may therefore hold '=' (Linux
+// file names may), and a key never does. A later line with the same key wins. Lines are read
+// whole, however long, up to kConfigLineLimit bytes; a longer line (only a hostile file has one)
+// is skipped whole.
 //
 // Saving never destroys the previous file: the new text goes to a temporary file in the same
-// folder, which is flushed to disk and then renamed over the old one. A failure at any point
-// leaves the old file as it was.
+// folder, created afresh (never through a link) with the old file's permission bits, flushed to
+// disk and then renamed over the old one. A failure at any point leaves the old file as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,6 +30,21 @@ namespace quillo {
 // digits up to the first other character; 0 when there are no digits. A number beyond the 32-bit
 // range reads as the nearest end of the range rather than wrapping to an unrelated value.
 std::int32_t ParseDecimalInt(const NarrowString& text);
+
+// The longest line a load takes: far beyond any entry the reader writes (ten long recent paths,
+// thousands of bookmarks), small enough that a hostile file cannot exhaust memory line by line.
+inline constexpr std::size_t kConfigLineLimit = std::size_t{1} << 20;
+
+// What a save does when its path is a symbolic link.
+enum class LinkSave {
+    // The link stays a link and the file it points to is replaced: the configuration file is the
+    // user's, who may keep it in a dotfiles folder.
+    kReplaceTarget,
+    // The link itself is replaced by a regular file and nothing it points to is written: a file
+    // that lies in a folder others can write to (a book's state file) must never write through a
+    // link someone planted there.
+    kReplaceLink,
+};
 
 class ConfigFile {
 public:
@@ -46,7 +65,7 @@ public:
     // last Load or successful Save. Otherwise replaces the file with every entry as key "=" value
     // and a CR LF, in key order; true (and clean) only when the new file is completely on disk,
     // false with the old file untouched and the store still dirty otherwise.
-    bool Save();
+    bool Save(LinkSave links = LinkSave::kReplaceTarget);
 
     // Each creates or replaces the entry and marks the store dirty, also when the value is the one
     // already stored. A line feed cannot be stored inside a value (it would end the line and the

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/system/NativePath.h"
+#include "support/WriteFaults.h"
 
 namespace quillo {
 
@@ -120,29 +121,68 @@ bool TextFile::Open(const WideString& path, const WideString& mode) {
     const auto parsed = ParseMode(mode);
     const auto name = NativeName(path);
     if (!parsed || !name) return false;
-    // The size is the file's size before the stream opened it. A mode that may truncate or
-    // create must measure first; a read mode changes nothing, so the open stream is measured
-    // instead, which spares opening the file twice.
-    const bool measureFirst = parsed->stdioMode[0] != 'r';
-    const std::int32_t sizeBefore = measureFirst ? FileSizeOf(path) : 0;
+    if (parsed->stdioMode[0] == 'r') {
+        // Opened without waiting: a FIFO would otherwise block until some writer appears, and a
+        // book, a recent file or a chosen file that is one must be refused at once. Only a
+        // regular file is kept; the size is measured on the open file, which spares a second open.
+        const int flags = (parsed->writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
+        const int fd = ::open(name->c_str(), flags);
+        if (fd < 0) return false;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return Adopt(fd, parsed->stdioMode.c_str(), parsed->text, parsed->writing, ClampSize(info.st_size));
+    }
+    // A mode that may truncate or create must measure the file before the stream opens it.
+    const std::int32_t sizeBefore = FileSizeOf(path);
     std::FILE* stream = std::fopen(name->c_str(), parsed->stdioMode.c_str());
     if (!stream) return false;
-    // Linux opens a folder for reading without complaint; the reader's files are never folders,
-    // and FileExists must not say yes to one.
+    // The reader's files are never folders.
     struct stat info {};
     if (::fstat(::fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(stream);
         return false;
     }
+    SetStream(stream, parsed->text, parsed->writing, sizeBefore);
+    return true;
+}
+
+bool TextFile::CreateNew(const WideString& path, const WideString& mode, std::optional<unsigned> permissions) {
+    Close();
+    const auto parsed = ParseMode(mode);
+    const auto name = NativeName(path);
+    if (!parsed || !name || parsed->stdioMode != "w") return false;
+    const mode_t bits = permissions ? static_cast<mode_t>(*permissions & 0777) : 0666;
+    const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
+    if (fd < 0) return false;
+    // The umask may have narrowed the bits given to open; a file that takes over another's
+    // permissions gets exactly them. Failing that leaves it narrower, never wider, so it stays.
+    if (permissions) ::fchmod(fd, bits);
+    return Adopt(fd, "w", parsed->text, true, 0);
+}
+
+bool TextFile::Adopt(int fd, const char* stdioMode, bool text, bool writing, std::int32_t size) {
+    std::FILE* stream = ::fdopen(fd, stdioMode);
+    if (!stream) {
+        ::close(fd);
+        return false;
+    }
+    SetStream(stream, text, writing, size);
+    return true;
+}
+
+void TextFile::SetStream(std::FILE* stream, bool text, bool writing, std::int32_t size) {
     // A buffer of our own: the stream then need not ask the system for a block size at the
     // first read, one system call fewer for every file opened.
     buffer_ = std::make_unique_for_overwrite<char[]>(kStreamBuffer);
     std::setvbuf(stream, buffer_.get(), _IOFBF, kStreamBuffer);
     stream_ = stream;
-    size_ = measureFirst ? sizeBefore : (S_ISREG(info.st_mode) ? ClampSize(info.st_size) : 0);
-    textMode_ = parsed->text;
-    writing_ = parsed->writing;
-    return true;
+    size_ = size;
+    textMode_ = text;
+    writing_ = writing;
 }
 
 void TextFile::Close() {
@@ -205,6 +245,22 @@ bool TextFile::ReadLine(NarrowString& line) {
     return count > 0;
 }
 
+bool TextFile::ReadLine(NarrowString& line, std::size_t limit) {
+    line.clear();
+    if (!stream_) return false;
+    bool readAny = false;
+    bool sawNul = false;
+    while (true) {
+        const int c = GetTextByte();
+        if (c == EOF) break;
+        readAny = true;
+        if (c == '\n') break;
+        if (c == '\0') sawNul = true;
+        if (!sawNul && line.size() <= limit) line += static_cast<char>(c);
+    }
+    return readAny;
+}
+
 std::size_t TextFile::ReadRaw(void* data, std::size_t n) {
     if (!stream_ || n == 0) return 0;
     if (!textMode_) return std::fread(data, 1, n, stream_);
@@ -250,15 +306,17 @@ std::size_t TextFile::ReadString(NarrowString& text, std::size_t n) {
 
 bool TextFile::WriteRaw(const char* data, std::size_t n) {
     if (n == 0) return true;
-    if (!textMode_) return std::fwrite(data, 1, n, stream_) == n;
+    if (!textMode_) return !WriteStepFails() && std::fwrite(data, 1, n, stream_) == n;
     // Each LF becomes CR LF in the file; everything else passes unchanged.
     std::size_t start = 0;
     while (start < n) {
         const void* lf = std::memchr(data + start, '\n', n - start);
         const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
-        if (end > start && std::fwrite(data + start, 1, end - start, stream_) != end - start) return false;
+        if (end > start && (WriteStepFails() || std::fwrite(data + start, 1, end - start, stream_) != end - start)) {
+            return false;
+        }
         if (!lf) break;
-        if (std::fwrite("\r\n", 1, 2, stream_) != 2) return false;
+        if (WriteStepFails() || std::fwrite("\r\n", 1, 2, stream_) != 2) return false;
         start = end + 1;
     }
     return true;
@@ -278,8 +336,8 @@ bool TextFile::WriteBytes(const void* data, std::size_t n) {
 
 bool TextFile::FlushToDisk() {
     if (!stream_) return false;
-    if (std::fflush(stream_) != 0) return false;
-    return ::fsync(::fileno(stream_)) == 0;
+    if (WriteStepFails() || std::fflush(stream_) != 0) return false;
+    return !WriteStepFails() && ::fsync(::fileno(stream_)) == 0;
 }
 
 }  // namespace quillo

@@ -9,12 +9,15 @@
 //
 // Sizes are signed 32-bit: a file of 2 GiB or more measures as 2147483647 (its first 2 GiB - 1
 // bytes are what the reader sees), never as a negative number. Paths are UTF-16 and cross to the
-// file system as UTF-8; a path with a NUL in it names no file. Folders cannot be opened.
+// file system as UTF-8; a path with a NUL in it names no file. Folders cannot be opened, and the
+// read modes open regular files only: a FIFO, a socket or a device is refused at once, without
+// waiting for a writer to appear.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "support/Strings.h"
@@ -36,6 +39,11 @@ public:
     static std::int32_t FileSizeOf(const WideString& path);
 
     bool Open(const WideString& path, const WideString& mode);
+    // Creates a new file for writing (mode "wb" or "wt"): false when the name already exists,
+    // also as a link, which is never followed. The file has the permission bits `permissions`
+    // from its creation on, before a byte is written; without them it gets the usual ones
+    // (0666 less the umask). A save writes its temporary file this way.
+    bool CreateNew(const WideString& path, const WideString& mode, std::optional<unsigned> permissions = {});
     void Close();
     bool IsOpen() const;
     bool AtEnd() const;
@@ -47,6 +55,10 @@ public:
     // Reads one line of at most 9999 bytes, without its LF and cut at the first NUL. False when
     // nothing could be read.
     bool ReadLine(NarrowString& line);
+    // Reads one whole line, however long, up to `limit` bytes: a longer line is consumed up to its
+    // LF and comes back with limit + 1 bytes, so the caller can tell it apart and drop it. Cut at
+    // the first NUL like ReadLine. False when nothing could be read.
+    bool ReadLine(NarrowString& line, std::size_t limit);
     // Makes bytes up to n long with what could be read; returns the count read.
     std::size_t ReadBytes(std::vector<std::uint8_t>& bytes, std::size_t n);
     // ReadBytes, keeping the text up to the first NUL; returns the count read, not the text length.
@@ -59,6 +71,8 @@ public:
     bool FlushToDisk();
 
 private:
+    void SetStream(std::FILE* stream, bool text, bool writing, std::int32_t size);
+    bool Adopt(int fd, const char* stdioMode, bool text, bool writing, std::int32_t size);
     int GetTextByte();
     std::size_t ReadRaw(void* data, std::size_t n);
     bool WriteRaw(const char* data, std::size_t n);

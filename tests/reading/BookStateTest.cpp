@@ -112,9 +112,13 @@ TEST_F(BookStateFile, ReadMarkIsSetOnlyByOne) {
     }
 }
 
-TEST_F(BookStateFile, PageReadsItsLeadingNumber) {
+TEST_F(BookStateFile, PageReadsItsLeadingNumberInsideTheBook) {
+    // The book holds 2000 bytes: a page beyond it (the book shrank since) opens at its end, a
+    // negative one at its start, so no later step computes with an offset outside the book.
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"Page=15230\n", 15230}, {"Page= 12abc\n", 12}, {"Page=abc\n", 0}, {"Page=-40\n", -40}, {"Zoom=3\n", 0}};
+        {"Page=1523\n", 1523},        {"Page= 12abc\n", 12},         {"Page=abc\n", 0},
+        {"Page=-40\n", 0},            {"Page=15230\n", 2000},        {"Zoom=3\n", 0},
+        {"Page=-99999999999\n", 0},   {"Page=99999999999\n", 2000}};
     for (const auto& [text, page] : cases) {
         WriteState(text);
         Reload();
@@ -216,27 +220,42 @@ TEST_F(BookStateFile, ClearForgetsEverything) {
     EXPECT_EQ(pageLength, 0);
 }
 
-TEST_F(BookStateFile, SoManyBookmarksThatTheLineWouldBeCutKeepOnlyWholeOnes) {
-    // 2000 bookmarks with seven-digit offsets need some 16,000 characters, more than one line of
-    // the state file holds. Those that fit are kept exactly; none comes back with a cut offset.
+TEST_F(BookStateFile, ThousandsOfBookmarksSurviveASaveAndALoad) {
+    // 2000 bookmarks with seven-digit offsets need some 16,000 characters, more than the old line
+    // reader took whole; every one comes back exactly.
     OpenBook();
     for (std::int32_t i = 0; i < 2000; ++i) state.bookmarks[1000000 + 7 * i] = "t";
     ASSERT_TRUE(SaveBookState(state, 0, Recorder()));
     const std::string text = StateText();
-    const std::size_t lineEnd = text.find("\r\n");
-    EXPECT_LE(lineEnd, kStateLineLimit);
+    EXPECT_GT(text.find("\r\n"), 16000u);
 
-    const std::vector<std::int32_t> saved = [&] {
-        std::vector<std::int32_t> all;
-        for (const auto& [offset, t] : state.bookmarks) all.push_back(offset);
-        return all;
-    }();
+    std::vector<std::int32_t> saved;
+    for (const auto& [offset, t] : state.bookmarks) saved.push_back(offset);
     Reload();
-    const std::vector<std::int32_t> loaded = Offsets();
-    ASSERT_GT(loaded.size(), 1000u);
-    ASSERT_LT(loaded.size(), saved.size());
-    EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), saved.begin()));
+    EXPECT_EQ(Offsets(), saved);
     EXPECT_EQ(pageStart, 0);  // the other keys read as before
+}
+
+TEST_F(BookStateFile, APlantedLinkIsReplacedNotWrittenThrough) {
+    // Anyone who can write to the book's folder can plant the state file as a link to a file of
+    // the user's; saving must leave that file as it was.
+    const std::string victim = "my notes\nline without equals\nPage=7\n";
+    WriteBytes(folder.Native("notes.txt"), victim);
+    std::filesystem::create_symlink(folder.Native("notes.txt"), folder.Native("war.txt.trc"));
+    OpenBook();
+    LoadBookState(state, pageStart);
+    EXPECT_EQ(pageStart, 7);  // reading through the link is harmless
+    ASSERT_TRUE(SaveBookState(state, 1500, Recorder()));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ReadBytes(folder.Native("notes.txt")), victim);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Native("war.txt.trc")));
+    EXPECT_EQ(StateText(), "Bookmarks=\r\nPage=1500\r\nReadMark=0\r\n");
+}
+
+TEST_F(BookStateFile, NegativeBookmarkOffsetsAreDropped) {
+    WriteState("Bookmarks=-5;10;-2147483648;\n");
+    Reload();
+    EXPECT_EQ(Offsets(), (std::vector<std::int32_t>{10}));
 }
 
 }  // namespace

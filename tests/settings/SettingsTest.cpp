@@ -160,10 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.recentFiles.front(), u"/1");
                      EXPECT_EQ(s.recentFiles.back(), u"/12");
                  }},
-        LoadCase{"FindHoldingEqualsIsUnreadable", "Find=a=b\x01" "1\x01" "1\n",
+        LoadCase{"FindHoldingEqualsIsKept", "Find=a=b\x01" "1\x01" "1\n",
                  [](const Settings& s) {
-                     EXPECT_EQ(s.findText, "");
-                     EXPECT_FALSE(s.findReverse);
+                     EXPECT_EQ(s.findText, "a=b");
+                     EXPECT_TRUE(s.findReverse);
+                 }},
+        LoadCase{"RecentPathHoldingEqualsKeepsTheList", "MRU=/books/a=b.txt;/books/c.txt;\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.recentFiles, (std::vector<std::u16string>{u"/books/a=b.txt", u"/books/c.txt"}));
                  }},
         LoadCase{"FindTrimmed", "Find=  two words \x01" "0\x01" "1\n",
                  [](const Settings& s) {
@@ -321,7 +325,7 @@ TEST_F(SettingsFile, AHandWrittenFileLoadsAndSavesAsExpected) {
     EXPECT_EQ(settings.recentFiles, (std::vector<std::u16string>{u"/books/a.txt", u"/books/b.txt"}));
     EXPECT_EQ(settings.codePage, kKoi8r);
     EXPECT_EQ(settings.rate, 44);
-    EXPECT_EQ(settings.pitch, 2);
+    EXPECT_EQ(settings.pitch, 0);  // "Pitch==2" holds the value "=2", which reads as no number
     EXPECT_EQ(settings.volume, 7);
 
     ASSERT_TRUE(SaveSettings(settings, configFile, u""));

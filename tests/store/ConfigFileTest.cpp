@@ -42,8 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"SpacesAroundEquals", "BackColor = 255  \n", {{"BackColor", "255"}}},
         ReadCase{"TabsAroundKeyAndValue", "\t key\t=\tvalue \t\n", {{"key", "value"}}},
-        ReadCase{"TwoEqualsSideBySide", "a==b\n", {{"a", "b"}}},
-        ReadCase{"ThreePiecesIgnored", "a=b=c\nok=1\n", {{"ok", "1"}}},
+        // The key ends at the first '='; the value may hold more of them.
+        ReadCase{"TwoEqualsSideBySide", "a==b\n", {{"a", "=b"}}},
+        ReadCase{"ValueHoldsEquals", "a=b=c\nok=1\n", {{"a", "b=c"}, {"ok", "1"}}},
+        ReadCase{"PathWithEqualsInTheList", "MRU=/books/x=y.txt;/books/z.txt;\n",
+                 {{"MRU", "/books/x=y.txt;/books/z.txt;"}}},
+        ReadCase{"ValueOnlyEquals", "a==\n", {{"a", "="}}},
         ReadCase{"NothingAfterEquals", "a=\nb= \t\n", {}},
         ReadCase{"NothingBeforeEquals", "=b\n", {}},
         ReadCase{"NoEqualsAtAll", "just text\n", {}},
@@ -97,12 +101,12 @@ TEST(ConfigFile, SaveWritesKeyOrderByteWiseWithCrLf) {
 
 TEST(ConfigFile, UnknownKeysSurviveAndCommentsAndBadLinesDoNot) {
     TempFolder folder;
-    WriteBytes(folder.Native("keep.cfg"), "# my notes\nZoom = 3\nbroken=a=b\nPage=1\n");
+    WriteBytes(folder.Native("keep.cfg"), "# my notes\nZoom = 3\nbroken\n=a\nSearch=a=b\nPage=1\n");
     ConfigFile store;
     store.Load(folder.Path("keep.cfg"));
     store.SetInt("Page", 2);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ReadBytes(folder.Native("keep.cfg")), "Page=2\r\nZoom=3\r\n");
+    EXPECT_EQ(ReadBytes(folder.Native("keep.cfg")), "Page=2\r\nSearch=a=b\r\nZoom=3\r\n");
 }
 
 TEST(ConfigFile, SavingACleanStoreWritesNothing) {
@@ -128,18 +132,31 @@ TEST(ConfigFile, SaveWithoutPathFails) {
     EXPECT_TRUE(store.IsDirty());
 }
 
-TEST(ConfigFile, AValueOverTheLineLimitIsReadInParts) {
+TEST(ConfigFile, LongLinesAreReadWhole) {
     TempFolder folder;
-    // The first 9,999 characters make one line, the rest another: here the rest reads as an entry
-    // of its own.
-    const std::string longValue(9997, 'x');
-    WriteBytes(folder.Native("long.cfg"), "a=" + longValue + "b=c\n" + "tail=" + std::string(12000, 'y') + "\n");
+    // Ten recent paths of 2,000 characters make a line far beyond the old 9,999-byte reader; it
+    // comes back whole, and so does the line after it.
+    std::string paths;
+    for (int i = 0; i < 10; ++i) paths += "/" + std::string(1999, static_cast<char>('a' + i)) + ";";
+    WriteBytes(folder.Native("long.cfg"), "MRU=" + paths + "\n" + "b=c\n");
     ConfigFile store;
     store.Load(folder.Path("long.cfg"));
-    ASSERT_EQ(store.AllEntries().size(), 3u);
-    EXPECT_EQ(store.GetText("a"), longValue);
+    ASSERT_EQ(store.AllEntries().size(), 2u);
+    EXPECT_EQ(store.GetText("MRU"), paths);
     EXPECT_EQ(store.GetText("b"), "c");
-    EXPECT_EQ(store.GetText("tail"), std::string(9999 - 5, 'y'));
+}
+
+TEST(ConfigFile, ALineBeyondTheCapIsSkippedWhole) {
+    TempFolder folder;
+    const std::string hostile(kConfigLineLimit, 'x');
+    const std::string atCap(kConfigLineLimit - 2, 'y');
+    WriteBytes(folder.Native("hostile.cfg"), "a=" + hostile + "b=c\n" + "d=" + atCap + "\n" + "e=f\n");
+    ConfigFile store;
+    store.Load(folder.Path("hostile.cfg"));
+    EXPECT_FALSE(store.GetText("a"));
+    EXPECT_FALSE(store.GetText("b"));  // no part of the long line reads as an entry of its own
+    EXPECT_EQ(store.GetText("d"), atCap);
+    EXPECT_EQ(store.GetText("e"), "f");
 }
 
 struct NumberCase {

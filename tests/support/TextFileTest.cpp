@@ -1,6 +1,7 @@
 #include "support/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -289,6 +290,58 @@ TEST_F(TextFileTest, MovingHandsTheStreamOver) {
     c = std::move(b);
     EXPECT_FALSE(b.IsOpen());
     EXPECT_EQ(c.Size(), 3);
+}
+
+TEST_F(TextFileTest, NonRegularFilesAreRefusedForReadingWithoutWaiting) {
+    // Nobody ever writes to this FIFO: a read open that waited for a writer would hang here.
+    ASSERT_EQ(::mkfifo(Native("fifo").c_str(), 0600), 0);
+    TextFile file;
+    for (const char16_t* mode : {u"rb", u"rt", u"r+b"}) EXPECT_FALSE(file.Open(Path("fifo"), mode)) << "fifo";
+    EXPECT_EQ(TextFile::FileSizeOf(Path("fifo")), 0);
+    EXPECT_FALSE(file.Open(u"/dev/null", u"rb"));  // a device
+    fs::create_directory(Native("folder"));
+    EXPECT_FALSE(file.Open(Path("folder"), u"rb"));
+    EXPECT_FALSE(file.IsOpen());
+    // A link to a regular file is still a regular file.
+    WriteRaw("book.txt", "abc");
+    fs::create_symlink(Native("book.txt"), Native("link.txt"));
+    ASSERT_TRUE(file.Open(Path("link.txt"), u"rb"));
+    EXPECT_EQ(file.Size(), 3);
+}
+
+TEST_F(TextFileTest, WholeLinesComeBackWholeUpToTheLimit) {
+    WriteRaw("long.txt", std::string(20000, 'a') + "\n" + std::string(11, 'b') + "\nc");
+    TextFile file;
+    ASSERT_TRUE(file.Open(Path("long.txt"), u"rt"));
+    NarrowString line;
+    ASSERT_TRUE(file.ReadLine(line, 100000));
+    EXPECT_EQ(line, std::string(20000, 'a'));
+    // A line over the limit is consumed whole and comes back one byte longer than the limit.
+    ASSERT_TRUE(file.ReadLine(line, 10));
+    EXPECT_EQ(line, std::string(11, 'b'));
+    ASSERT_TRUE(file.ReadLine(line, 10));
+    EXPECT_EQ(line, "c");
+    EXPECT_FALSE(file.ReadLine(line, 10));
+}
+
+TEST_F(TextFileTest, CreateNewNeverFollowsOrReplacesAName) {
+    WriteRaw("victim", "keep");
+    fs::create_symlink(Native("victim"), Native("link"));
+    TextFile file;
+    EXPECT_FALSE(file.CreateNew(Path("link"), u"wb"));
+    EXPECT_FALSE(file.CreateNew(Path("victim"), u"wb"));
+    EXPECT_FALSE(file.CreateNew(Path("new"), u"rb"));  // a read mode is no creation
+    EXPECT_EQ(ReadRaw("victim"), "keep");
+    const mode_t oldMask = ::umask(077);
+    const bool created = file.CreateNew(Path("new"), u"wt", 0640);
+    ::umask(oldMask);
+    ASSERT_TRUE(created);
+    // The bits are the ones asked for from the creation on, before anything is written.
+    EXPECT_EQ(fs::status(Native("new")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(file.WriteLine("x"));
+    file.Close();
+    EXPECT_EQ(ReadRaw("new"), "x\r\n");
 }
 
 }  // namespace
