@@ -1,7 +1,10 @@
 #include "app/ReaderApp.h"
 
+#include <cstdio>
+
 #include "app/ReaderWindow.h"
 #include "platform/Device.h"
+#include "platform/system/CloseSignals.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
@@ -17,10 +20,31 @@ int RunReaderWindow(const std::function<void(ReaderWindow&)>& prepare) {
     return window.RunModal(nullptr, 0);
 }
 
+namespace {
+
+// A reader that has not ended after this many close requests will not end from them.
+constexpr int kSignalCloseLimit = 100;
+
+// Closes what is on top, as the window's close button does, and asks again at the top of the next
+// round of the loop until the reader has ended: an open menu, dialog or message box takes the
+// first requests. Safe from any thread.
+void RequestClose(platform::WindowSystem& system, int round = 0) {
+    system.PostAutomation([&system, round] {
+        platform::InputEvent close;
+        close.kind = platform::InputKind::kClose;
+        system.RouteInput(close);
+        if (round + 1 < kSignalCloseLimit) RequestClose(system, round + 1);
+    });
+}
+
+}  // namespace
+
 int RunReaderProgram(const ReaderProgram& program) {
     platform::SingleInstanceLock lock(platform::kInstanceName, program.lockFolder);
     switch (lock.Status()) {
-        case platform::InstanceStatus::kFailed: return kExitLockFailed;
+        case platform::InstanceStatus::kFailed:
+            std::fprintf(stderr, "%s: %s\n", program.programName.c_str(), lock.Failure().c_str());
+            return kExitLockFailed;
         // The running reader keeps the screen; this one leaves without a trace.
         case platform::InstanceStatus::kAlreadyRunning: return kExitAlreadyRunning;
         case platform::InstanceStatus::kFirst: break;
@@ -29,6 +53,8 @@ int RunReaderProgram(const ReaderProgram& program) {
     std::unique_ptr<platform::Device> device = program.openDevice ? program.openDevice(exitCode) : nullptr;
     if (!device) return exitCode;
     platform::WindowSystem system(*device, resources::Catalog());
+    // Declared after the window system, so that it stops before the system goes.
+    platform::CloseSignalWatch signals([&system] { RequestClose(system); });
     return RunReaderWindow([&](ReaderWindow& window) {
         if (program.prepare) program.prepare(window, *device);
     });

@@ -22,6 +22,8 @@ inline constexpr int kExitLockFailed = 1;
 inline constexpr int kExitAlreadyRunning = 0;
 
 struct ReaderProgram {
+    // The program's name, which starts its messages on standard error.
+    std::string programName = "quillo";
     // Where the single-instance lock lives; empty for the user's runtime folder.
     std::string lockFolder;
     // Opens the device, after the lock is held, so that a second reader never opens a window.

@@ -1,5 +1,6 @@
 #include "settings/SettingsCodecs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "store/ConfigFile.h"
@@ -35,7 +36,7 @@ platform::LogFont ParseFont(const NarrowString& value) {
     platform::LogFont font = platform::StockSystemFont();
     const std::vector<NarrowString> pieces = Split(value, ',');
     if (pieces.size() != 6) return font;
-    font.height = ParseDecimalInt(pieces[0]);
+    font.height = std::clamp(ParseDecimalInt(pieces[0]), -kMaxFontHeight, kMaxFontHeight);
     font.italic = pieces[1] == "1";
     font.weight = pieces[2] == "1" ? platform::LogFont::kBoldWeight : platform::LogFont::kNormalWeight;
     font.underline = pieces[3] == "1";

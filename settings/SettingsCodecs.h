@@ -17,8 +17,12 @@ namespace quillo {
 // face name, joined by ','. A bold 13-pixel Tahoma with ClearType reads -13,0,1,0,1,Tahoma. The
 // rotation is not stored.
 NarrowString FormatFont(const platform::LogFont& font);
+inline constexpr std::int32_t kMaxFontHeight = 1000;
 // The stock system font with the six stored fields applied; the stock font itself when the value
-// does not cut into exactly six pieces. The face name is cut to 31 characters.
+// does not cut into exactly six pieces. The face name is cut to 31 characters. The height is
+// brought into -kMaxFontHeight ... kMaxFontHeight pixels: the font's construction negates it and
+// scales it by the dpi, which a height near the ends of the 32-bit range would overflow, and no
+// screen shows a larger character.
 platform::LogFont ParseFont(const NarrowString& value);
 
 // "Buttons": the action name of each of the 17 bindings, each followed by ','.

@@ -29,10 +29,15 @@ public:
     InstanceStatus Status() const { return status_; }
     // The lock file's native path.
     const std::string& Path() const { return path_; }
+    // Why the lock could not be made, in one line naming the folder; empty unless kFailed.
+    const std::string& Failure() const { return failure_; }
 
 private:
+    void Fail(const std::string& folder, int error);
+
     InstanceStatus status_ = InstanceStatus::kFailed;
     std::string path_;
+    std::string failure_;
     int fd_ = -1;
 };
 

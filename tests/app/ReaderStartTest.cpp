@@ -1,6 +1,10 @@
 // Starting and ending the reader: the exit codes, one instance at a time, a start without a
 // configuration, a failed start-up, and the reading position carried over an exit and a restart.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "app/ReaderApp.h"
 #include "platform/system/SingleInstance.h"
@@ -111,11 +115,94 @@ TEST_F(ReaderStart, ASecondInstanceLeavesAtOnceWithZeroAndOpensNoDevice) {
     EXPECT_FALSE(std::filesystem::exists(HomeFile("quillo.cfg")));
 }
 
-TEST_F(ReaderStart, ALockThatCannotBeMadeGivesOne) {
+TEST_F(ReaderStart, ALockThatCannotBeMadeGivesOneAndSaysWhyNamingTheFolder) {
     ReaderProgram program;
     program.lockFolder = HomeFile("no/such/folder");
     program.openDevice = [](int&) -> std::unique_ptr<platform::Device> { return nullptr; };
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunReaderProgram(program), kExitLockFailed);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "quillo: cannot make the single-instance lock in " + HomeFile("no/such/folder") +
+                        ": No such file or directory\n");
+}
+
+struct CloseSignalCase {
+    int signal;
+    const char* name;
+};
+
+// A signal from outside (a logout, Ctrl+C, a closed terminal) ends the reader through its exit
+// sequence: the position read so far is in the state file afterwards, the settings are written,
+// and this process lives on to see it.
+class ReaderCloseSignal : public ReaderTest, public ::testing::WithParamInterface<CloseSignalCase> {};
+
+TEST_P(ReaderCloseSignal, RunsTheExitSequence) {
+    const std::string book = CopySample("english.txt");
+    WriteConfig({"File=" + book});
+    platform::SetProgramPathOverride(HomePath("quillo"));
+    std::int32_t reached = 0;
+    int idle = 0;
+    ReaderWindow* reader = nullptr;
+    platform::HeadlessDevice* headless = nullptr;
+    ReaderProgram program;
+    program.lockFolder = home_.Root().string();
+    program.openDevice = [&](int&) -> std::unique_ptr<platform::Device> {
+        auto device = std::make_unique<platform::HeadlessDevice>();
+        headless = device.get();
+        device->SetIdleHook([&] {
+            ++idle;
+            if (idle == 1) headless->PushKey(kKeySoftLeft);
+            if (idle == 2) headless->PushKey(kKeySoftLeft);
+            if (idle == 3) {
+                reached = reader->View().page.pageStart;
+                std::raise(GetParam().signal);
+            }
+            // Afterwards the reader only waits; nothing but the signal can end it.
+            if (idle > 2000000) {
+                ADD_FAILURE() << "the signal did not close the reader";
+                headless->PushClose();
+            }
+        });
+        return device;
+    };
+    program.prepare = [&](ReaderWindow& window, platform::Device&) { reader = &window; };
+    EXPECT_EQ(RunReaderProgram(program), platform::kIdCancel);
+    ASSERT_GT(reached, 0);
+    EXPECT_NE(ReadBytes(book + ".trc").find("Page=" + std::to_string(reached)), std::string::npos);
+    EXPECT_NE(ConfigText().find("File=" + book), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ReaderCloseSignal,
+                         ::testing::Values(CloseSignalCase{SIGTERM, "Term"}, CloseSignalCase{SIGINT, "Int"},
+                                           CloseSignalCase{SIGHUP, "Hup"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderStart, AFileSizeLimitFailsTheSaveInsteadOfKillingTheReader) {
+    const std::string book = CopySample("english.txt");
+    WriteConfig({"File=" + book});
+    platform::SetProgramPathOverride(HomePath("quillo"));
+    const std::string before = ConfigText();
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    ReaderProgram program;
+    program.lockFolder = home_.Root().string();
+    program.openDevice = [&](int&) -> std::unique_ptr<platform::Device> {
+        auto device = std::make_unique<platform::HeadlessDevice>();
+        platform::HeadlessDevice* headless = device.get();
+        device->SetIdleHook([headless, saved] {
+            // Only the exit saves meet the limit: the configuration is some 400 bytes.
+            struct rlimit small = saved;
+            small.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &small);
+            headless->PushClose();
+        });
+        return device;
+    };
+    const int result = RunReaderProgram(program);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(result, platform::kIdCancel);
+    EXPECT_EQ(ConfigText(), before);  // the failed save kept the old file
+    EXPECT_FALSE(std::filesystem::exists(HomeFile("quillo.cfg.tmp")));
 }
 
 TEST_F(ReaderStart, ADeviceThatCannotBeOpenedGivesItsExitCode) {

@@ -73,6 +73,16 @@ TEST(FontCodec, ParsesGoodAndMalformedValues) {
     }
 }
 
+TEST(FontCodec, BringsTheHeightIntoASaneRange) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"-99999999999", -1000}, {"99999999999", 1000}, {"-2147483648", -1000}, {"-1001", -1000},
+        {"1001", 1000},          {"-1000", -1000},      {"1000", 1000},         {"-13", -13},
+        {"0", 0},                {"7", 7}};
+    for (const auto& [height, expected] : cases) {
+        EXPECT_EQ(ParseFont(std::string(height) + ",0,0,0,0,Tahoma").height, expected) << height;
+    }
+}
+
 TEST(FontCodec, CutsTheFaceNameTo31Characters) {
     const std::string longName(40, 'F');
     EXPECT_EQ(ParseFont("-13,0,0,0,0," + longName).faceName, std::u16string(31, u'F'));

@@ -3,14 +3,19 @@
 //
 //   quillo-convert KIND INPUT [OUTPUT]
 //
-// Exit status 0 on success; on any failure one line on standard error and status 1.
+// Exit status 0 on success; a mistake in the command line gives the usage line and a pointer to
+// --help on standard error and status 2; any other failure one line on standard error and status 1.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/ConverterList.h"
 #include "platform/system/NativePath.h"
+#include "support/Version.h"
 
 namespace {
 
@@ -26,14 +31,23 @@ constexpr char kHelp[] =
     "  utf8   UTF-8 text to windows-1251; characters it lacks become spaces\n"
     "\n"
     "OUTPUT defaults to INPUT with \".txt\" appended (book.htm gives book.htm.txt). An existing\n"
-    "OUTPUT is replaced; OUTPUT may not be INPUT itself, under any name. File names are UTF-8,\n"
-    "as the reader names them.\n"
+    "OUTPUT is replaced; OUTPUT may not be INPUT itself, under any name. INPUT must be a regular\n"
+    "file (not a FIFO, a device or a folder). File names are UTF-8, as the reader names them.\n"
     "\n"
-    "Exit status: 0 on success, 1 on failure (with a one-line message on standard error).\n";
+    "Options:\n"
+    "  -h, --help   show this text and exit\n"
+    "  --version    show the version and exit\n"
+    "  --           every later argument is KIND, INPUT or OUTPUT, even when it begins with '-'\n"
+    "\n"
+    "Exit status: 0 on success, 1 on failure (with a one-line message on standard error),\n"
+    "2 for a mistake in the command line.\n";
+
+constexpr int kFailureExitCode = 1;
+constexpr int kUsageExitCode = 2;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillo-convert: %s\n", message.c_str());
-    return 1;
+    return kFailureExitCode;
 }
 
 // The reader names files in UTF-8. A name that is not would come back from the conversion to
@@ -44,38 +58,56 @@ std::optional<quillo::WideString> PathArgument(const char* native) {
     return path;
 }
 
-std::string Kinds() {
+// The usage line names the kinds, so that a wrong one is mended from it alone.
+int UsageMistake() {
     std::string kinds;
     for (const quillo::ConverterEntry& entry : quillo::ConverterEntries()) {
-        if (!kinds.empty()) kinds += ", ";
+        if (!kinds.empty()) kinds += "|";
         kinds += entry.kindName;
     }
-    return kinds;
+    std::fprintf(stderr, "Usage: quillo-convert %s INPUT [OUTPUT]\nTry 'quillo-convert --help'.\n", kinds.c_str());
+    return kUsageExitCode;
 }
+
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<const char*> operands;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(argv[i]);
+        } else if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
+        } else if (arg == "--version") {
+            std::printf("quillo-convert %s\n", quillo::kVersion);
+            return 0;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else {
+            return UsageMistake();
         }
     }
-    if (argc < 3 || argc > 4) {
-        return Fail("expected KIND INPUT [OUTPUT]; see quillo-convert --help");
-    }
+    if (operands.size() < 2 || operands.size() > 3) return UsageMistake();
 
-    const quillo::ConverterEntry* entry = quillo::FindConverterByKind(argv[1]);
-    if (!entry) return Fail("unknown kind '" + std::string(argv[1]) + "' (use " + Kinds() + ")");
+    const quillo::ConverterEntry* entry = quillo::FindConverterByKind(operands[0]);
+    if (!entry) return UsageMistake();
 
-    const std::string input = argv[2];
-    const std::optional<quillo::WideString> inputPath = PathArgument(argv[2]);
+    const std::string input = operands[1];
+    const std::optional<quillo::WideString> inputPath = PathArgument(operands[1]);
     if (!inputPath) return Fail("the file name is not valid UTF-8: " + input);
     const std::optional<quillo::WideString> outputPath =
-        argc == 4 ? PathArgument(argv[3]) : quillo::DefaultOutputPath(*inputPath);
-    if (!outputPath) return Fail("the file name is not valid UTF-8: " + std::string(argv[3]));
+        operands.size() == 3 ? PathArgument(operands[2]) : quillo::DefaultOutputPath(*inputPath);
+    if (!outputPath) return Fail("the file name is not valid UTF-8: " + std::string(operands[2]));
+    // A FIFO or a device would read as nothing and convert into an empty file; the reader
+    // converts files only. (A missing input is told apart by the conversion itself.)
+    struct stat inputInfo {};
+    if (::stat(operands[1], &inputInfo) == 0 && !S_ISREG(inputInfo.st_mode)) {
+        return Fail("not a regular file: " + input);
+    }
     const std::string output = quillo::platform::ToNativePath(*outputPath);
 
     const auto converter = entry->make();

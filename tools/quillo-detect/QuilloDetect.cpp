@@ -8,6 +8,7 @@
 
 #include "platform/system/NativePath.h"
 #include "support/TextFile.h"
+#include "support/Version.h"
 #include "text/Book.h"
 #include "text/CodePage.h"
 
@@ -22,6 +23,9 @@ constexpr const char kHelp[] =
     "\n"
     "    NAME<TAB>PATH\n"
     "\n"
+    "PATH is the FILE as given, with each backslash written \\\\, each line feed \\n and each tab\n"
+    "\\t, so that every file takes exactly one line whatever its name.\n"
+    "\n"
     "NAME is one of Win (cp1251), DOS (cp866), KOI8R, ISO (ISO-8859-5), UTF8 (the text looks like\n"
     "UTF-8 and must be converted first) or UnknownCodePage (no reading wins; the reader shows such\n"
     "a book as cp1251). A file without any Russian letter is Win.\n"
@@ -30,10 +34,34 @@ constexpr const char kHelp[] =
     "files are still done. Files are named in UTF-8, as the reader names them.\n"
     "\n"
     "Options:\n"
-    "    --help    show this text and exit\n"
-    "    --        every later argument is a FILE, even when it begins with '-'\n"
+    "    -h, --help   show this text and exit\n"
+    "    --version    show the version and exit\n"
+    "    --           every later argument is a FILE, even when it begins with '-'\n"
     "\n"
-    "Exit status: 0 when every file was read, 1 when a file could not be read, 2 for a usage error.\n";
+    "Exit status: 0 when every file was read, 1 when a file could not be read, 2 for a mistake in\n"
+    "the command line (with the usage line on standard error).\n";
+
+constexpr int kUsageExitCode = 2;
+
+int UsageMistake() {
+    std::fputs("Usage: quillo-detect FILE...\nTry 'quillo-detect --help'.\n", stderr);
+    return kUsageExitCode;
+}
+
+// A file name as it is printed: a line feed or a tab in it would break the NAME<TAB>PATH lines,
+// so those and the backslash that introduces the escapes are escaped.
+std::string EscapedName(const char* name) {
+    std::string escaped;
+    for (const char* c = name; *c != '\0'; ++c) {
+        switch (*c) {
+            case '\\': escaped += "\\\\"; break;
+            case '\n': escaped += "\\n"; break;
+            case '\t': escaped += "\\t"; break;
+            default: escaped += *c; break;
+        }
+    }
+    return escaped;
+}
 
 // The name printed for a detection result: the settings name, except that the UTF-8 result,
 // which has no settings name, is written UTF8.
@@ -42,25 +70,27 @@ std::string ResultName(CodePage codePage) { return codePage == kUtf8 ? "UTF8" : 
 // Detects one file and prints its line; false (with a message on standard error) when it cannot
 // be read.
 bool DetectFile(const char* nativePath, std::vector<std::uint8_t>& sample) {
+    const std::string shown = EscapedName(nativePath);
     const WideString path = platform::FromNativePath(nativePath);
     if (platform::ToNativePath(path) != nativePath) {
-        std::fprintf(stderr, "quillo-detect: %s: the file name is not valid UTF-8\n", nativePath);
+        std::fprintf(stderr, "quillo-detect: %s: the file name is not valid UTF-8\n", shown.c_str());
         return false;
     }
     TextFile file;
     if (!file.Open(path, u"rb")) {
-        std::fprintf(stderr, "quillo-detect: %s: cannot open the file\n", nativePath);
+        std::fprintf(stderr, "quillo-detect: %s: cannot open the file (missing, unreadable or not a regular file)\n",
+                     shown.c_str());
         return false;
     }
     file.ReadBytes(sample, kDetectionSampleSize);
     if (file.HasError()) {
-        std::fprintf(stderr, "quillo-detect: %s: cannot read the file\n", nativePath);
+        std::fprintf(stderr, "quillo-detect: %s: cannot read the file\n", shown.c_str());
         return false;
     }
     const std::string name = ResultName(DetectCodePage(sample));
     std::fputs(name.c_str(), stdout);
     std::fputc('\t', stdout);
-    std::fputs(nativePath, stdout);
+    std::fputs(shown.c_str(), stdout);
     std::fputc('\n', stdout);
     return true;
 }
@@ -70,23 +100,21 @@ int Run(int argc, char** argv) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
+        if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
+            files.push_back(arg);
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             std::fputs(kHelp, stdout);
             return 0;
-        }
-        if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::printf("quillo-detect %s\n", kVersion);
+            return 0;
+        } else if (std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
-        } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(stderr, "quillo-detect: unknown option %s (try --help)\n", arg);
-            return 2;
         } else {
-            files.push_back(arg);
+            return UsageMistake();
         }
     }
-    if (files.empty()) {
-        std::fputs("Usage: quillo-detect FILE... (try --help)\n", stderr);
-        return 2;
-    }
+    if (files.empty()) return UsageMistake();
     // One process often looks at many files: print through a large buffer.
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

@@ -167,6 +167,7 @@ int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostr
     Runner runner(steps, out, err);
     platform::HeadlessDevice* headless = nullptr;
     ReaderProgram program;
+    program.programName = "quillo-script";
     program.lockFolder = folder.string();
     program.openDevice = [&](int&) -> std::unique_ptr<platform::Device> {
         auto device = std::make_unique<platform::HeadlessDevice>();

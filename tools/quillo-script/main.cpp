@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "support/Version.h"
 #include "tools/quillo-script/Script.h"
 #include "tools/quillo-script/ScriptRunner.h"
 
@@ -15,7 +16,7 @@ constexpr int kUsageExitCode = 64;
 
 void Usage(std::FILE* to) {
     std::fputs(
-        "usage: quillo-script --home DIR [SCRIPT]\n"
+        "Usage: quillo-script --home DIR [SCRIPT]\n"
         "\n"
         "Runs the Quillo reader on a headless 480x640 screen with DIR as its program folder:\n"
         "DIR/quillo.cfg is its configuration (written back at exit) and DIR holds its\n"
@@ -69,10 +70,23 @@ void Usage(std::FILE* to) {
         "  wait 1                          only while the wait cursor shows\n"
         "Lines are only ever added to this format; existing lines keep their meaning.\n"
         "\n"
+        "Options:\n"
+        "  --home DIR       the program folder (required)\n"
+        "  -h, --help       show this text and exit\n"
+        "  --version        show the version and exit\n"
+        "\n"
         "Exit code: the reader's (1 after Exit, 2 after a close or cancel, 0 when another reader\n"
-        "runs with DIR), 70 when a step failed (the rest of the script is not run), 64 for a\n"
-        "mistake in the command line or the script, 66 when DIR cannot be made.\n",
+        "runs with DIR; 1 also when the single-instance lock cannot be made in DIR, with a line on\n"
+        "standard error), 70 when a step failed (the rest of the script is not run), 64 for a\n"
+        "mistake in the command line (the usage line on standard error) or the script, 66 when\n"
+        "DIR cannot be made. Since 1 and 2 are the reader's own results, this tool's mistakes and\n"
+        "failures have codes of their own.\n",
         to);
+}
+
+int UsageMistake() {
+    std::fputs("Usage: quillo-script --home DIR [SCRIPT]\nTry 'quillo-script --help'.\n", stderr);
+    return kUsageExitCode;
 }
 
 }  // namespace
@@ -86,21 +100,20 @@ int main(int argc, char** argv) {
             Usage(stdout);
             return 0;
         }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quillo-script %s\n", quillo::kVersion);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
         } else if (!haveScript && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
             scriptPath = argv[i];
             haveScript = true;
         } else {
-            Usage(stderr);
-            return kUsageExitCode;
+            return UsageMistake();
         }
     }
-    if (home.empty()) {
-        std::fputs("quillo-script: --home DIR is required\n", stderr);
-        Usage(stderr);
-        return kUsageExitCode;
-    }
+    if (home.empty()) return UsageMistake();
     quillo::script::ParsedScript script;
     if (scriptPath == "-") {
         script = quillo::script::ParseScript(std::cin);

@@ -1,6 +1,7 @@
 // quillo-convert run as a separate process: each kind, the default output name, the refusal to
 // write over the input, and the exit status and one-line message of every failure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -82,10 +83,6 @@ TEST_F(QuilloConvertTest, AnOutputNameThatIsNotUtf8IsRefusedAndNoOtherFileIsWrit
 TEST_F(QuilloConvertTest, FailuresGiveOneLineAndStatusOne) {
     WriteWholeFile(Path("in"), "x");
     const std::vector<std::vector<std::string>> failing = {
-        {},
-        {"html"},
-        {"html", Path("in").string(), Path("out").string(), "extra"},
-        {"pdf", Path("in").string()},
         {"utf8", Path("missing").string()},
         {"utf8", Path("in").string(), Path("no-folder/out").string()},
     };
@@ -95,6 +92,25 @@ TEST_F(QuilloConvertTest, FailuresGiveOneLineAndStatusOne) {
         EXPECT_TRUE(IsOneLine(run.err)) << run.err;
         EXPECT_EQ(run.err.rfind("quillo-convert: ", 0), 0u) << run.err;
     }
+}
+
+TEST_F(QuilloConvertTest, ANonRegularInputIsRefusedInsteadOfConvertedToNothing) {
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);  // no writer ever comes
+    std::filesystem::create_directory(Path("folder"));
+    for (const char* input : {"pipe", "folder"}) {
+        const ProcessResult run = Tool({"html", Path(input).string(), Path("out.txt").string()});
+        EXPECT_EQ(run.status, 1) << input;
+        EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+        EXPECT_EQ(run.err, "quillo-convert: not a regular file: " + Path(input).string() + "\n");
+        EXPECT_FALSE(std::filesystem::exists(Path("out.txt"))) << input;
+    }
+}
+
+TEST_F(QuilloConvertTest, AnInputBeginningWithADashFollowsTheEndOfOptions) {
+    WriteWholeFile(Path("-in.html"), "a<br>b");
+    const ProcessResult run = Tool({"--", "html", "-in.html", "out.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(Path("out.txt")), "a\nb");
 }
 
 TEST_F(QuilloConvertTest, HelpDescribesTheUsageAndSucceeds) {

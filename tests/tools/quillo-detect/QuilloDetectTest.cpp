@@ -1,5 +1,6 @@
 // Runs the quillo-detect program as a user would and checks its output, messages and status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -91,6 +92,24 @@ TEST_F(QuilloDetectTest, UnreadableFilesAreReportedAndTheOthersStillDone) {
     EXPECT_NE(r.err.find(badName), std::string::npos) << r.err;
     // One line per failed file.
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3);
+}
+
+TEST_F(QuilloDetectTest, LineFeedsTabsAndBackslashesInNamesAreEscaped) {
+    Write("a\tb\nc\\d.txt", "plain");
+    const ProcessResult r = Run({"a\tb\nc\\d.txt", "missing\n.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Win\ta\\tb\\nc\\\\d.txt\n");
+    // The message about a missing file is one line too.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("missing\\n.txt"), std::string::npos) << r.err;
+}
+
+TEST_F(QuilloDetectTest, AFifoIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    const ProcessResult r = Run({"pipe"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("pipe: cannot open"), std::string::npos) << r.err;
 }
 
 TEST_F(QuilloDetectTest, HelpUsageAndOptions) {
