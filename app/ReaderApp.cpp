@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/ReaderWindow.h"
+#include "browser/FileBrowser.h"
 #include "platform/Device.h"
 #include "platform/system/CloseSignals.h"
 #include "platform/system/SingleInstance.h"
@@ -16,6 +17,9 @@ int RunReaderWindow(const std::function<void(ReaderWindow&)>& prepare) {
     // Each window reads its books with a code page of its own, so a second run in the same
     // process (tests) starts with books read unchanged.
     ReaderWindow window;
+    // "Open..." and the converter's Browse choose with the reader's own browser, over whichever
+    // dialog is active; a driver may put another one in its place.
+    window.SetFileBrowser([](const WideString& initialPath) { return BrowseForFile(initialPath); });
     if (prepare) prepare(window);
     return window.RunModal(nullptr, 0);
 }

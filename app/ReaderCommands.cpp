@@ -5,6 +5,7 @@
 #include "app/AboutDialog.h"
 #include "app/ReaderWindow.h"
 #include "app/RecentFiles.h"
+#include "convert/ConverterDialog.h"
 #include "layout/PageNavigation.h"
 #include "platform/ui/Message.h"
 #include "resources/ResourceIds.h"
@@ -96,7 +97,7 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdKeys, true, nullptr, true},
         {r::kCmdTextParams, true, nullptr, true},
         {r::kCmdStatusParams, true, nullptr, true},
-        {r::kCmdConvert, true, nullptr, true},
+        {r::kCmdConvert, true, &ConvertCommand, true},
         {r::kCmdAbout, true, &AboutCommand, true},
         {r::kCmdExit, true, &ExitCommand, false},
         {platform::kIdCancel, false, &CancelCommand, false},

@@ -380,11 +380,9 @@ void ReaderWindow::ShowMessage(const NarrowString& text, bool errorIcon) {
     // A box that waits for the user is no time for the busy mark, which would sit over its
     // button (a warning about the book comes during start-up): the mark goes while the box is
     // shown and comes back after.
-    int waits = 0;
-    for (; platform::IsWaitCursorShown(); ++waits) platform::RestoreCursor();
+    const platform::WaitCursorPause pause;
     platform::ShowMessageBox(IsCreated() ? this : nullptr, WorkingToWide(text), u"",
                              platform::kMessageBoxOk | (errorIcon ? platform::kMessageBoxIconError : 0u));
-    for (; waits > 0; --waits) platform::ShowWaitCursor();
 }
 
 // ---- Automation

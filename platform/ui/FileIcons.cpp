@@ -18,6 +18,9 @@ constexpr PaletteEntry kPalette[] = {
     {'W', 0xFFFFFF, false},   // paper
     {'G', 0xB0B0B0, false},   // fold
     {'T', 0x906030, false},   // lines of text (a blue)
+    {'R', 0x2030C0, false},   // the markup page's brackets (a red)
+    {'N', 0x307830, false},   // the book's cover (a green)
+    {'P', 0xE8F4F8, false},   // the book's pages
 };
 
 constexpr std::string_view kFolder[] = {
@@ -77,10 +80,62 @@ constexpr std::string_view kTextFile[] = {
     "................",
 };
 
+// A page with angle brackets on it: a web page or other markup for the XML/HTML converter.
+constexpr std::string_view kMarkup[] = {
+    "..KKKKKKKKK.....",
+    "..KWWWWWWWKK....",
+    "..KWWWWWWWKGK...",
+    "..KWWWWWWWKGGK..",
+    "..KWWWWWWWKKKKK.",
+    "..KWWWWWWWWWWWK.",
+    "..KWWRWWWWWRWWK.",
+    "..KWRWWWWWWWRWK.",
+    "..KRWWWWWWWWWRK.",
+    "..KWRWWWWWWWRWK.",
+    "..KWWRWWWWWRWWK.",
+    "..KWWWWWWWWWWWK.",
+    "..KWTTTTTTTTWWK.",
+    "..KWWWWWWWWWWWK.",
+    "..KKKKKKKKKKKKK.",
+    "................",
+};
+
+// A closed book seen from the front, its pages at the edge: a FictionBook file.
+constexpr std::string_view kFictionBook[] = {
+    "................",
+    "...KKKKKKKKKKK..",
+    "..KNNNNNNNNNNKK.",
+    "..KNNNNNNNNNNKPK",
+    "..KNNWWWWWWNNKPK",
+    "..KNNNNNNNNNNKPK",
+    "..KNNWWWWNNNNKPK",
+    "..KNNNNNNNNNNKPK",
+    "..KNNNNNNNNNNKPK",
+    "..KNNNNNNNNNNKPK",
+    "..KNNNNNNNNNNKPK",
+    "..KNNNNNNNNNNKPK",
+    "..KNNNNNNNNNNKPK",
+    "..KKKKKKKKKKKKPK",
+    "...KPPPPPPPPPPKK",
+    "....KKKKKKKKKKK.",
+};
+
 constexpr ImageResource kIcons[] = {
     {kFolderIcon, 16, 16, kFolder, kPalette},
     {kDocumentIcon, 16, 16, kDocument, kPalette},
     {kTextFileIcon, 16, 16, kTextFile, kPalette},
+    {kMarkupIcon, 16, 16, kMarkup, kPalette},
+    {kFictionBookIcon, 16, 16, kFictionBook, kPalette},
+};
+
+struct ExtensionIcon {
+    std::u16string_view extension;
+    int icon;
+};
+
+constexpr ExtensionIcon kExtensionIcons[] = {
+    {u".txt", kTextFileIcon}, {u".htm", kMarkupIcon},       {u".html", kMarkupIcon},
+    {u".xhtml", kMarkupIcon}, {u".xml", kMarkupIcon},       {u".fb2", kFictionBookIcon},
 };
 
 }  // namespace
@@ -97,7 +152,10 @@ const ImageList& SmallFileIcons() {
 int SmallFileIconIndex(const std::u16string& path, bool isFolder) {
     if (isFolder) return kFolderIcon;
     const std::u16string_view name(path);
-    if (name.size() >= 4 && EqualsIgnoringCase(name.substr(name.size() - 4), u".txt")) return kTextFileIcon;
+    for (const ExtensionIcon& kind : kExtensionIcons) {
+        const std::size_t n = kind.extension.size();
+        if (name.size() >= n && EqualsIgnoringCase(name.substr(name.size() - n), kind.extension)) return kind.icon;
+    }
     return kDocumentIcon;
 }
 

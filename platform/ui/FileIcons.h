@@ -1,4 +1,5 @@
-// The shell's small file icons: a folder, a document and a text file, 16 by 16 pixels.
+// The shell's small file icons, 16 by 16 pixels: a folder, a document, and the kinds of file the
+// reader and its converters read: text, HTML/XML and FictionBook.
 #pragma once
 
 #include <string>
@@ -11,11 +12,13 @@ enum : int {
     kFolderIcon = 0,
     kDocumentIcon = 1,
     kTextFileIcon = 2,
+    kMarkupIcon = 3,
+    kFictionBookIcon = 4,
 };
 
 const ImageList& SmallFileIcons();
-// The icon a path gets: folders the folder, ".txt" files (any case) the text file, others the
-// document.
+// The icon a path gets, by its extension in any case: folders the folder, ".txt" the text file,
+// ".htm", ".html", ".xhtml" and ".xml" the markup page, ".fb2" the FictionBook, others the document.
 int SmallFileIconIndex(const std::u16string& path, bool isFolder);
 
 }  // namespace quillo::platform

@@ -18,4 +18,21 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Takes every busy mark away for the life of the object and puts them back after, for a message
+// box that waits for the user in the middle of long work: the mark would sit over its button.
+class WaitCursorPause {
+public:
+    WaitCursorPause() {
+        for (; IsWaitCursorShown(); ++marks_) RestoreCursor();
+    }
+    ~WaitCursorPause() {
+        for (; marks_ > 0; --marks_) ShowWaitCursor();
+    }
+    WaitCursorPause(const WaitCursorPause&) = delete;
+    WaitCursorPause& operator=(const WaitCursorPause&) = delete;
+
+private:
+    int marks_ = 0;
+};
+
 }  // namespace quillo::platform

@@ -24,10 +24,17 @@ protected:
         book_ = CopySample(name);
         WriteConfig({"File=" + book_, "MRU=" + book_ + ";"});
     }
+    // Sends the command at once. A command that opens a dialog finds the Back key waiting, so
+    // its dialog closes (a cancel) and the send returns.
+    static bool OpensDialog(int command) { return command == r::kCmdOpen || command == r::kCmdConvert; }
+    void SendNow(int command) {
+        if (OpensDialog(command)) device_.PushKey(platform::kKeyBack);
+        Window().Send(platform::kMsgCommand, platform::MakeCommandParam(command));
+    }
     // Sends the command at once and gives how many complete paints it caused.
     int PaintsOf(int command) {
         const int before = Window().View().fullPaints;
-        Window().Send(platform::kMsgCommand, platform::MakeCommandParam(command));
+        SendNow(command);
         return Window().View().fullPaints - before;
     }
     std::string book_;
@@ -71,7 +78,7 @@ TEST_F(ReaderCommands, CommandsStopSpeechAsTheTableSays) {
     for (const Case& c : cases) {
         steps.push_back([&, c] {
             const int before = counts->stops;
-            Window().Send(platform::kMsgCommand, platform::MakeCommandParam(c.command));
+            SendNow(c.command);
             EXPECT_EQ(counts->stops - before, c.stops ? 1 : 0) << "command " << c.command;
         });
     }
@@ -131,7 +138,10 @@ TEST_F(ReaderCommands, DialogCommandsLayThePageOutAgainAndTheOthersDoNot) {
     for (const Case& c : cases) {
         steps.push_back([&, c] {
             const std::int32_t start = Window().View().page.pageStart;
-            EXPECT_EQ(PaintsOf(c.command), c.relayout ? 1 : 0) << "command " << c.command;
+            // A dialog closing paints the window once as it gets the focus back; the relayout
+            // paints it again.
+            const int focusPaint = OpensDialog(c.command) ? 1 : 0;
+            EXPECT_EQ(PaintsOf(c.command), focusPaint + (c.relayout ? 1 : 0)) << "command " << c.command;
             EXPECT_EQ(Window().View().page.pageStart, start);
         });
     }

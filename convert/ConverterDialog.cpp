@@ -1,0 +1,133 @@
+#include "convert/ConverterDialog.h"
+
+#include <memory>
+
+#include "command/ReaderContext.h"
+#include "convert/ConverterList.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/WaitCursor.h"
+#include "reading/BookState.h"
+#include "resources/ResourceIds.h"
+#include "text/TextHelpers.h"
+
+namespace quillo {
+
+namespace r = resources;
+using platform::Message;
+
+namespace {
+
+// The list texts are ASCII.
+WideString Widen(std::string_view ascii) { return WideString(ascii.begin(), ascii.end()); }
+
+std::string Narrow(const WideString& ascii) {
+    std::string text;
+    for (const char16_t unit : ascii) text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return text;
+}
+
+}  // namespace
+
+ConverterDialog::ConverterDialog(WideString inputPath, BrowseFunction browse)
+    : Dialog(r::kConverterDialog), inputPath(std::move(inputPath)), browse_(std::move(browse)) {}
+
+std::span<const platform::CommandEntry<ConverterDialog>> ConverterDialog::Commands() {
+    static constexpr platform::CommandEntry<ConverterDialog> kTable[] = {
+        {r::kCmdConvertRun, &ConverterDialog::ConvertCommand},
+        {r::kCmdConvertBrowse, &ConverterDialog::BrowseCommand},
+        {platform::kIdOk, &ConverterDialog::OkCommand},
+        {platform::kIdCancel, &ConverterDialog::CancelCommand},
+    };
+    return kTable;
+}
+
+std::optional<std::intptr_t> ConverterDialog::OnMessage(const Message& message) {
+    switch (message.id) {
+        case platform::kMsgInitDialog: return OnInitDialog();
+        case platform::kMsgCommand:
+            // Notifications of the controls (a list stepped, an edit typed in) need nothing here.
+            if (platform::NotificationOf(message) != 0) return std::nullopt;
+            if (platform::DispatchCommand(*this, Commands(), platform::CommandOf(message))) return 0;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::intptr_t> ConverterDialog::OnInitDialog() {
+    if (!platform::InitDialog(*this, platform::kShellSizeFullScreen) ||
+        !platform::CreateMenuBar(*this, r::kConverterMenuBar)) {
+        EndDialog(platform::kIdCancel);
+        return 0;
+    }
+    if (auto* list = ControlAs<platform::ListBox>(r::kConverterList)) {
+        for (const ConverterEntry& entry : ConverterEntries()) list->Add(Widen(entry.listText));
+        list->SetSelection(0);
+    }
+    outputPath = DefaultOutputPath(inputPath);
+    ShowPaths();
+    FocusControl(r::kConverterList);
+    return 0;
+}
+
+void ConverterDialog::TakeEdits() {
+    inputPath = ControlText(r::kConverterInput);
+    outputPath = ControlText(r::kConverterOutput);
+}
+
+void ConverterDialog::ShowPaths() {
+    SetCellText(r::kConverterInput, inputPath);
+    SetCellText(r::kConverterOutput, outputPath);
+}
+
+void ConverterDialog::ShowMessage(const char16_t* text, bool errorIcon) {
+    const platform::WaitCursorPause pause;
+    platform::ShowMessageBox(this, text, u"", platform::kMessageBoxOk | (errorIcon ? platform::kMessageBoxIconError : 0u));
+}
+
+void ConverterDialog::ConvertCommand() {
+    TakeEdits();
+    const auto* list = ControlAs<platform::ListBox>(r::kConverterList);
+    if (inputPath.empty() || !FileExists(inputPath) || !list || list->Selection() < 0) return;
+    const ConverterEntry* entry = FindConverterByListText(Narrow(list->SelectedText()));
+    if (!entry) return;
+    const platform::WaitCursor wait;
+    const std::unique_ptr<Converter> converter = entry->make();
+    const WideString errorText = Widen(kConvertErrorMessage);
+    converter->SetErrorHandler([&] { ShowMessage(errorText.c_str(), false); });
+    const ConvertResult result = converter->ConvertFile(inputPath, outputPath);
+    if (result) {
+        convertedPath = outputPath;
+    } else if (result.status == ConvertStatus::kSameFile) {
+        // Writing the output would destroy the input before it is read.
+        ShowMessage(kSameFileMessage, true);
+    }
+}
+
+void ConverterDialog::BrowseCommand() {
+    // The browser starts from the input as the dialog last took it, not from a path typed since.
+    if (!browse_) return;
+    const std::optional<WideString> chosen = browse_(inputPath);
+    if (!chosen) return;
+    inputPath = *chosen;
+    outputPath = DefaultOutputPath(inputPath);
+    ShowPaths();
+}
+
+void ConverterDialog::OkCommand() {
+    TakeEdits();
+    EndDialog(platform::kIdOk);
+}
+
+void ConverterDialog::CancelCommand() { EndDialog(platform::kIdCancel); }
+
+void ConvertCommand(ReaderContext& context) {
+    ReaderServices& services = context.services;
+    ConverterDialog dialog(context.bookState.book.bookPath,
+                           [&services](const WideString& initialPath) { return services.BrowseForFile(initialPath); });
+    dialog.RunModal(&services.DialogOwner());
+    if (!dialog.convertedPath.empty()) services.OpenBook(dialog.convertedPath);
+}
+
+}  // namespace quillo
