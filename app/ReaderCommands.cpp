@@ -6,6 +6,7 @@
 #include "app/ReaderWindow.h"
 #include "app/RecentFiles.h"
 #include "convert/ConverterDialog.h"
+#include "dialogs/SettingsCommands.h"
 #include "layout/PageNavigation.h"
 #include "platform/ui/Message.h"
 #include "resources/ResourceIds.h"
@@ -92,11 +93,11 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdGoToPage, true, nullptr, false},
         {r::kCmdFullScreen, false, &FullScreenCommand, false},
         {r::kCmdVoice, true, nullptr, true},
-        {r::kCmdFont, true, nullptr, true},
-        {r::kCmdColors, true, nullptr, true},
+        {r::kCmdFont, true, &ShowFontDialog, true},
+        {r::kCmdColors, true, &ShowColors, true},
         {r::kCmdKeys, true, nullptr, true},
-        {r::kCmdTextParams, true, nullptr, true},
-        {r::kCmdStatusParams, true, nullptr, true},
+        {r::kCmdTextParams, true, &ShowTextParams, true},
+        {r::kCmdStatusParams, true, &ShowStatusParams, true},
         {r::kCmdConvert, true, &ConvertCommand, true},
         {r::kCmdAbout, true, &AboutCommand, true},
         {r::kCmdExit, true, &ExitCommand, false},

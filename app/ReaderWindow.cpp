@@ -9,6 +9,7 @@
 #include "platform/Keys.h"
 #include "render/PageRenderer.h"
 #include "render/StatusBar.h"
+#include "settings/SettingsCodecs.h"
 #include "platform/system/PowerStatus.h"
 #include "platform/system/SystemPaths.h"
 #include "platform/ui/MenuBar.h"
@@ -396,6 +397,14 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     state.emplace_back("bookSize", std::to_string(open ? book.Size() : 0));
     state.emplace_back("fullScreen", fullScreen_ ? "1" : "0");
     state.emplace_back("orientation", std::to_string(settings_.orientation));
+    // What the settings dialogs change, in the text form the configuration file keeps.
+    state.emplace_back("font", platform::DumpQuoted(platform::ToUtf8(WorkingToWide(FormatFont(settings_.textFont)))));
+    state.emplace_back("textColor", std::to_string(settings_.textColor));
+    state.emplace_back("backColor", std::to_string(settings_.backColor));
+    state.emplace_back("colorPreset", platform::DumpQuoted(platform::ToUtf8(WorkingToWide(settings_.colorPreset))));
+    state.emplace_back("textParams", FormatTextParams(settings_));
+    state.emplace_back("statusParams", FormatStatusParams(settings_));
+    state.emplace_back("codePage", CodePageName(settings_.codePage));
     const PageGeometry geometry = Geometry();
     const std::size_t shown =
         std::min<std::size_t>(static_cast<std::size_t>(geometry.linesPerPage), page_.layout.lines.size());

@@ -8,11 +8,10 @@ namespace quillo {
 
 namespace {
 
-constexpr char16_t kYes[] = u"Yes";
-constexpr char16_t kNo[] = u"No";
-
-constexpr std::array<const char16_t*, 4> kOrientationTexts = {u"0%", u"90%", u"180%", u"270%"};
-constexpr std::array<const char16_t*, 3> kPagesTexts = {u"No", u"Digits", u"Percent"};
+using parameter::kNo;
+using parameter::kYes;
+constexpr const auto& kOrientationTexts = parameter::kOrientationValues;
+constexpr const auto& kPagesTexts = parameter::kPagesValues;
 
 // The yes/no parameters and the flags they stand for, in one table for filling and applying.
 struct FlagParameter {
@@ -21,18 +20,18 @@ struct FlagParameter {
 };
 
 constexpr std::array<FlagParameter, 7> kFlagParameters = {{
-    {u"Justify", &Settings::justify},
-    {u"Hyphenate", &Settings::hyphenate},
-    {u"Smart", &Settings::smartText},
-    {u"Pane", &Settings::showPane},
-    {u"Time", &Settings::showTime},
-    {u"Battery", &Settings::showBattery},
-    {u"Progress", &Settings::showProgress},
+    {parameter::kJustify, &Settings::justify},
+    {parameter::kHyphenate, &Settings::hyphenate},
+    {parameter::kSmart, &Settings::smartText},
+    {parameter::kPane, &Settings::showPane},
+    {parameter::kTime, &Settings::showTime},
+    {parameter::kBattery, &Settings::showBattery},
+    {parameter::kProgress, &Settings::showProgress},
 }};
 
-constexpr char16_t kOrientationName[] = u"Orientation";
-constexpr char16_t kPagesName[] = u"Pages";
-constexpr char16_t kCodePageName[] = u"Code page";
+constexpr const char16_t* kOrientationName = parameter::kOrientation;
+constexpr const char16_t* kPagesName = parameter::kPages;
+constexpr const char16_t* kCodePageName = parameter::kCodePage;
 
 WideString ValueOf(const ParameterList& list, const char16_t* name) {
     const auto it = list.find(name);
@@ -49,6 +48,8 @@ int IndexOf(const std::array<const char16_t*, N>& texts, const WideString& text)
 }
 
 }  // namespace
+
+int OrientationIndexOf(const WideString& value) { return IndexOf(kOrientationTexts, value); }
 
 void FillParameterList(const Settings& settings, ParameterList& list) {
     list.clear();

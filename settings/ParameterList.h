@@ -4,6 +4,7 @@
 // passes the others through.
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "settings/Settings.h"
@@ -14,6 +15,30 @@ namespace quillo {
 
 // Ordered by name; looking up an absent name with [] creates it with an empty value.
 using ParameterList = std::map<WideString, WideString>;
+
+// The names of the list, and the value texts they take. The dialogs show and write exactly these.
+namespace parameter {
+inline constexpr char16_t kJustify[] = u"Justify";
+inline constexpr char16_t kHyphenate[] = u"Hyphenate";
+inline constexpr char16_t kSmart[] = u"Smart";
+inline constexpr char16_t kOrientation[] = u"Orientation";
+inline constexpr char16_t kPane[] = u"Pane";
+inline constexpr char16_t kTime[] = u"Time";
+inline constexpr char16_t kPages[] = u"Pages";
+inline constexpr char16_t kBattery[] = u"Battery";
+inline constexpr char16_t kProgress[] = u"Progress";
+inline constexpr char16_t kCodePage[] = u"Code page";
+
+inline constexpr char16_t kYes[] = u"Yes";
+inline constexpr char16_t kNo[] = u"No";
+// The orientations 0 … 3 and the page displays 0 … 2, by position.
+inline constexpr std::array<const char16_t*, 4> kOrientationValues = {u"0%", u"90%", u"180%", u"270%"};
+inline constexpr std::array<const char16_t*, 3> kPagesValues = {u"No", u"Digits", u"Percent"};
+inline constexpr char16_t kPagesDigits[] = u"Digits";
+}  // namespace parameter
+
+// The position of a value among kOrientationValues; -1 when it is none of them.
+int OrientationIndexOf(const WideString& value);
 
 // What applying the list leaves for the reader window to do.
 struct ParameterListEffects {

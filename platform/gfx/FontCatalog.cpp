@@ -3,48 +3,69 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <map>
+#include <string_view>
 
 #include "platform/gfx/FontLibrary.h"
 #include "platform/system/NativePath.h"
 
 namespace quillo::platform {
 
-std::vector<std::u16string> InstalledFontFamilies() {
-    std::vector<std::u16string> families;
+namespace {
+
+// A face covers Cyrillic when fontconfig finds Russian among its languages, a territory variant
+// included: fontconfig decides that from the face's character map.
+bool FaceCoversRussian(FcPattern* face) {
+    FcLangSet* languages = nullptr;
+    if (FcPatternGetLangSet(face, FC_LANG, 0, &languages) != FcResultMatch || languages == nullptr) return false;
+    return FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ru")) != FcLangDifferentLang;
+}
+
+}  // namespace
+
+std::vector<FontFamily> InstalledFontFamilies() {
+    std::vector<FontFamily> families;
     if (!detail::EnsureFontconfig()) {
         return families;
     }
+    // Name → whether any face of that name covers Cyrillic; the map also keeps each name once.
+    std::map<std::u16string, bool> coverage;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_LANG, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     if (set != nullptr) {
         for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* face = set->fonts[i];
+            const bool russian = FaceCoversRussian(face);
             FcChar8* family = nullptr;
-            for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+            for (int k = 0; FcPatternGetString(face, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
                 // Faces may carry their family name translated into other languages as well; the
                 // list shows the English (or only) name of each.
                 FcChar8* lang = nullptr;
-                if (FcPatternGetString(set->fonts[i], FC_FAMILYLANG, k, &lang) == FcResultMatch &&
+                if (FcPatternGetString(face, FC_FAMILYLANG, k, &lang) == FcResultMatch &&
                     std::string_view(reinterpret_cast<const char*>(lang)) != "en") {
                     continue;
                 }
-                families.push_back(FromNativePath(reinterpret_cast<const char*>(family)));
+                bool& covers = coverage[FromNativePath(reinterpret_cast<const char*>(family))];
+                covers = covers || russian;
             }
         }
         FcFontSetDestroy(set);
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    std::sort(families.begin(), families.end());
-    families.erase(std::unique(families.begin(), families.end()), families.end());
+    families.reserve(coverage.size());
+    for (const auto& [name, covers] : coverage) families.push_back({name, covers});
+    // The map gave the names sorted; a stable partition keeps each group so.
+    std::stable_partition(families.begin(), families.end(), [](const FontFamily& f) { return f.coversCyrillic; });
     return families;
 }
 
 bool IsFontFamilyInstalled(const std::u16string& family) {
-    const std::vector<std::u16string> families = InstalledFontFamilies();
+    const std::vector<FontFamily> families = InstalledFontFamilies();
     return std::any_of(families.begin(), families.end(),
-                       [&](const std::u16string& f) { return detail::SameFamilyName(f, family); });
+                       [&](const FontFamily& f) { return detail::SameFamilyName(f.name, family); });
 }
 
 }  // namespace quillo::platform

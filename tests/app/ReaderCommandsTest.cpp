@@ -3,6 +3,8 @@
 // that run commands by their action names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "settings/KeyMap.h"
@@ -26,7 +28,11 @@ protected:
     }
     // Sends the command at once. A command that opens a dialog finds the Back key waiting, so
     // its dialog closes (a cancel) and the send returns.
-    static bool OpensDialog(int command) { return command == r::kCmdOpen || command == r::kCmdConvert; }
+    static bool OpensDialog(int command) {
+        const int dialogCommands[] = {r::kCmdOpen, r::kCmdConvert, r::kCmdFont, r::kCmdColors, r::kCmdTextParams,
+                                      r::kCmdStatusParams};
+        return std::find(std::begin(dialogCommands), std::end(dialogCommands), command) != std::end(dialogCommands);
+    }
     void SendNow(int command) {
         if (OpensDialog(command)) device_.PushKey(platform::kKeyBack);
         Window().Send(platform::kMsgCommand, platform::MakeCommandParam(command));

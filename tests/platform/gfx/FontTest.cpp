@@ -1,5 +1,7 @@
 #include "platform/gfx/Font.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/gfx/Canvas.h"
@@ -145,15 +147,34 @@ TEST(FontTest, AnEmptyHandleMeasuresNothing) {
     EXPECT_EQ(font.GlyphOf(u'a').width, 0);
 }
 
-TEST(FontCatalogTest, ListsTheInstalledFamiliesSortedAndOnce) {
-    const std::vector<std::u16string> families = InstalledFontFamilies();
+TEST(FontCatalogTest, ListsTheCyrillicFamiliesFirstEachGroupSortedAndEveryNameOnce) {
+    const std::vector<FontFamily> families = InstalledFontFamilies();
     ASSERT_FALSE(families.empty());
-    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
-    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+    const auto firstLatinOnly = std::partition_point(families.begin(), families.end(),
+                                                     [](const FontFamily& f) { return f.coversCyrillic; });
+    EXPECT_TRUE(std::none_of(firstLatinOnly, families.end(), [](const FontFamily& f) { return f.coversCyrillic; }));
+    const auto byName = [](const FontFamily& a, const FontFamily& b) { return a.name < b.name; };
+    EXPECT_TRUE(std::is_sorted(families.begin(), firstLatinOnly, byName));
+    EXPECT_TRUE(std::is_sorted(firstLatinOnly, families.end(), byName));
+    std::vector<std::u16string> names;
+    for (const FontFamily& f : families) names.push_back(f.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+
+    const auto find = [&](std::u16string_view name) {
+        return std::find_if(families.begin(), families.end(), [&](const FontFamily& f) { return f.name == name; });
+    };
     for (const char16_t* expected : {u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono", u"PT Sans", u"PT Serif"}) {
-        EXPECT_NE(std::find(families.begin(), families.end(), expected), families.end());
+        const auto it = find(expected);
+        ASSERT_NE(it, families.end()) << ToNativePath(expected);
+        EXPECT_TRUE(it->coversCyrillic) << ToNativePath(expected);
     }
-    EXPECT_EQ(std::find(families.begin(), families.end(), u"Tahoma"), families.end());
+    // The mathematical face has no Russian letters: it is listed, after every family that has.
+    const auto math = find(u"DejaVu Math TeX Gyre");
+    ASSERT_NE(math, families.end());
+    EXPECT_FALSE(math->coversCyrillic);
+    EXPECT_EQ(math, firstLatinOnly);
+    EXPECT_EQ(find(u"Tahoma"), families.end());
     EXPECT_EQ(InstalledFontFamilies(), families);
 }
 

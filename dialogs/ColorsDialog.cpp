@@ -1,0 +1,218 @@
+#include "dialogs/ColorsDialog.h"
+
+#include <array>
+
+#include "dialogs/DialogSetUp.h"
+#include "dialogs/PresetNameDialog.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Preview.h"
+#include "platform/ui/UpDown.h"
+#include "resources/ResourceIds.h"
+#include "text/CodePage.h"
+
+namespace quillo {
+
+namespace r = resources;
+
+namespace {
+
+// The three channel boxes with their spinners, red first.
+struct ChannelBox {
+    int box;
+    int spinner;
+    int ColorChannels::*channel;
+};
+constexpr std::array<ChannelBox, 3> kChannelBoxes = {{
+    {r::kColorsRed, r::kColorsRedSpin, &ColorChannels::red},
+    {r::kColorsGreen, r::kColorsGreenSpin, &ColorChannels::green},
+    {r::kColorsBlue, r::kColorsBlueSpin, &ColorChannels::blue},
+}};
+
+}  // namespace
+
+ColorsDialog::ColorsDialog(const ColorChoice& choice)
+    : Dialog(r::kColorsDialog), choice_(choice), textColor_(choice.textColor), backColor_(choice.backColor) {}
+
+std::span<const platform::MessageMapEntry<ColorsDialog>> ColorsDialog::MessageMap() {
+    static constexpr platform::MessageMapEntry<ColorsDialog> kMap[] = {
+        {platform::kMsgInitDialog, &ColorsDialog::OnInitDialog},
+        {platform::kMsgCommand, &ColorsDialog::OnCommand},
+    };
+    return kMap;
+}
+
+std::span<const platform::CommandEntry<ColorsDialog>> ColorsDialog::CommandTable() {
+    static constexpr platform::CommandEntry<ColorsDialog> kTable[] = {
+        {platform::kIdOk, &ColorsDialog::Accept},
+        {platform::kIdCancel, &ColorsDialog::Cancel},
+        {r::kCmdPresetNew, &ColorsDialog::NewPreset},
+        {r::kCmdPresetDelete, &ColorsDialog::DeletePreset},
+    };
+    return kTable;
+}
+
+std::optional<std::intptr_t> ColorsDialog::OnMessage(const platform::Message& message) {
+    return platform::DispatchMessage(*this, MessageMap(), message);
+}
+
+std::optional<std::intptr_t> ColorsDialog::OnInitDialog(const platform::Message&) {
+    if (!SetUpSettingsDialog(*this, r::kColorsMenuBar)) return 0;
+    if (auto* which = ControlAs<platform::ListBox>(r::kColorsWhichList)) {
+        which->Add(u"Text");
+        which->Add(u"Background");
+        which->SetSelection(kTextRow);
+    }
+    // The range runs from 255 down to 0, and the spinners wrap round at either end.
+    for (const ChannelBox& channel : kChannelBoxes) {
+        if (auto* spinner = ControlAs<platform::UpDown>(channel.spinner)) spinner->SetRange(255, 0);
+    }
+
+    presets_ = ParseColorPresets(choice_.storedPresets);
+    auto* list = ControlAs<platform::ListBox>(r::kColorsPresetList);
+    int current = -1;
+    for (std::size_t i = 0; i < presets_.size(); ++i) {
+        if (list) list->Add(WorkingToWide(presets_[i].name));
+        if (presets_[i].name == choice_.presetName) current = static_cast<int>(i);
+    }
+    if (presets_.empty()) {
+        presets_.push_back(DefaultColorPreset());
+        if (list) list->Add(WorkingToWide(presets_.front().name));
+        current = 0;
+    }
+    // A current name no preset has selects no row; spinner changes go to the first preset then.
+    if (list) list->SetSelection(current);
+    edited_ = current >= 0 ? current : 0;
+
+    // The dialog's colours stay those it was given, whichever preset is selected.
+    ShowChannels();
+    ShowPreview();
+    FocusControl(r::kColorsPresetList);
+    return 0;
+}
+
+std::optional<std::intptr_t> ColorsDialog::OnCommand(const platform::Message& message) {
+    const int id = platform::CommandOf(message);
+    const int code = platform::NotificationOf(message);
+    if (code == 0 && platform::DispatchCommand(*this, CommandTable(), id)) return 0;
+    switch (id) {
+        case r::kColorsPresetList:
+            if (code == platform::kNotifySelectionChanged) PresetChosen();
+            return 0;
+        case r::kColorsWhichList:
+            if (code == platform::kNotifySelectionChanged) ShowChannels();
+            return 0;
+        case r::kColorsRedSpin:
+        case r::kColorsGreenSpin:
+        case r::kColorsBlueSpin:
+            if (code == platform::kNotifyScrolled) ChannelsSpun();
+            return 0;
+        default:
+            return std::nullopt;
+    }
+}
+
+void ColorsDialog::PresetChosen() {
+    const auto* list = ControlAs<platform::ListBox>(r::kColorsPresetList);
+    if (list && list->Selection() >= 0) EditPreset(list->Selection());
+}
+
+void ColorsDialog::ChannelsSpun() {
+    const std::uint32_t color = JoinColor(BoxChannels());
+    ColorPreset& preset = presets_[static_cast<std::size_t>(edited_)];
+    if (ChosenColor() == kTextRow) {
+        textColor_ = color;
+        preset.textColor = color;
+    } else {
+        backColor_ = color;
+        preset.backColor = color;
+    }
+    ShowPreview();
+}
+
+void ColorsDialog::NewPreset() {
+    const NarrowString name = StorablePresetName(WideToWorking(AskPresetName(this)));
+    if (name.empty()) {
+        EditPreset(0);
+        return;
+    }
+    for (std::size_t i = 0; i < presets_.size(); ++i) {
+        if (presets_[i].name == name) {
+            EditPreset(static_cast<int>(i));
+            return;
+        }
+    }
+    presets_.insert(presets_.begin(), ColorPreset{name, kWhiteColor, kBlackColor});
+    if (auto* list = ControlAs<platform::ListBox>(r::kColorsPresetList)) list->Insert(0, WorkingToWide(name));
+    EditPreset(0);
+}
+
+void ColorsDialog::DeletePreset() {
+    // No confirmation: the preset being edited goes, and a list left empty gets a fresh Default.
+    auto* list = ControlAs<platform::ListBox>(r::kColorsPresetList);
+    presets_.erase(presets_.begin() + edited_);
+    if (list) list->Remove(edited_);
+    if (presets_.empty()) {
+        presets_.push_back(DefaultColorPreset());
+        if (list) list->Add(WorkingToWide(presets_.front().name));
+    }
+    EditPreset(0);
+}
+
+void ColorsDialog::Accept() {
+    const std::uint32_t color = JoinColor(BoxChannels());
+    if (ChosenColor() == kTextRow) {
+        textColor_ = color;
+    } else {
+        backColor_ = color;
+    }
+    choice_.textColor = textColor_;
+    choice_.backColor = backColor_;
+    // With no row selected (a current name that no preset had, and no preset chosen since) the
+    // current name stays as it was: the user has not chosen a preset, so none is named for them.
+    const auto* list = ControlAs<platform::ListBox>(r::kColorsPresetList);
+    if (list && list->Selection() >= 0) choice_.presetName = presets_[static_cast<std::size_t>(list->Selection())].name;
+    choice_.storedPresets = FormatColorPresets(presets_);
+    EndDialog(platform::kIdOk);
+}
+
+void ColorsDialog::Cancel() { EndDialog(platform::kIdCancel); }
+
+void ColorsDialog::EditPreset(int index) {
+    edited_ = index;
+    if (auto* list = ControlAs<platform::ListBox>(r::kColorsPresetList)) list->SetSelection(index);
+    const ColorPreset& preset = presets_[static_cast<std::size_t>(index)];
+    textColor_ = preset.textColor;
+    backColor_ = preset.backColor;
+    ShowChannels();
+    ShowPreview();
+}
+
+ColorsDialog::Which ColorsDialog::ChosenColor() const {
+    const auto* which = ControlAs<platform::ListBox>(r::kColorsWhichList);
+    return which && which->Selection() == kBackgroundRow ? kBackgroundRow : kTextRow;
+}
+
+ColorChannels ColorsDialog::BoxChannels() const {
+    // Only the spinners write the boxes, so each holds 0 … 255.
+    ColorChannels channels;
+    for (const ChannelBox& channel : kChannelBoxes) channels.*channel.channel = ControlNumber(channel.box).value_or(0);
+    return channels;
+}
+
+void ColorsDialog::ShowChannels() {
+    const ColorChannels channels = SplitColor(ChosenColor() == kTextRow ? textColor_ : backColor_);
+    for (const ChannelBox& channel : kChannelBoxes) {
+        if (auto* spinner = ControlAs<platform::UpDown>(channel.spinner)) {
+            spinner->SetPosition(channels.*channel.channel);
+        } else {
+            SetControlNumber(channel.box, channels.*channel.channel);
+        }
+    }
+}
+
+void ColorsDialog::ShowPreview() {
+    // The text in the text colour on a solid ground of the background colour.
+    if (auto* preview = ControlAs<platform::Preview>(r::kColorsPreview)) preview->SetColors(textColor_, backColor_);
+}
+
+}  // namespace quillo

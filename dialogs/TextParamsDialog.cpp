@@ -1,0 +1,77 @@
+#include "dialogs/TextParamsDialog.h"
+
+#include <array>
+
+#include "dialogs/DialogSetUp.h"
+#include "platform/ui/ListBox.h"
+#include "resources/ResourceIds.h"
+#include "text/CodePage.h"
+
+namespace quillo {
+
+namespace r = resources;
+
+namespace {
+
+// The three yes/no boxes and the names they stand for.
+struct FlagBox {
+    int id;
+    const char16_t* name;
+};
+constexpr std::array<FlagBox, 3> kFlagBoxes = {{
+    {r::kTextHyphenate, parameter::kHyphenate},
+    {r::kTextJustify, parameter::kJustify},
+    {r::kTextSmart, parameter::kSmart},
+}};
+
+}  // namespace
+
+TextParamsDialog::TextParamsDialog(ParameterList parameters)
+    : Dialog(r::kTextParamsDialog), parameters_(std::move(parameters)) {}
+
+std::optional<std::intptr_t> TextParamsDialog::OnMessage(const platform::Message& message) {
+    switch (message.id) {
+        case platform::kMsgInitDialog:
+            return OnInitDialog();
+        case platform::kMsgCommand:
+            switch (platform::CommandOf(message)) {
+                case platform::kIdOk: Accept(); return 0;
+                case platform::kIdCancel: EndDialog(platform::kIdCancel); return 0;
+                default: return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::intptr_t> TextParamsDialog::OnInitDialog() {
+    if (!SetUpSettingsDialog(*this, r::kParamsMenuBar)) return 0;
+    for (const FlagBox& box : kFlagBoxes) SetChecked(box.id, parameters_[box.name] == parameter::kYes);
+    if (auto* orientations = ControlAs<platform::ListBox>(r::kTextOrientationList)) {
+        for (const char16_t* text : parameter::kOrientationValues) orientations->Add(text);
+        orientations->SetSelection(OrientationIndexOf(parameters_[parameter::kOrientation]));
+    }
+    if (auto* codePages = ControlAs<platform::ListBox>(r::kTextCodePageList)) {
+        // An entry's position is its code page; an unknown name selects nothing.
+        for (const WideString& name : CodePageChoices()) codePages->Add(name);
+        const CodePage codePage = ParseCodePage(WideToWorking(parameters_[parameter::kCodePage]));
+        codePages->SetSelection(codePage < codePages->Count() ? codePage : -1);
+    }
+    FocusControl(r::kTextHyphenate);
+    return 0;
+}
+
+void TextParamsDialog::Accept() {
+    for (const FlagBox& box : kFlagBoxes) parameters_[box.name] = IsChecked(box.id) ? parameter::kYes : parameter::kNo;
+    // No orientation selected leaves the value as it was.
+    if (const auto* orientations = ControlAs<platform::ListBox>(r::kTextOrientationList);
+        orientations && orientations->Selection() >= 0) {
+        parameters_[parameter::kOrientation] = orientations->SelectedText();
+    }
+    const auto* codePages = ControlAs<platform::ListBox>(r::kTextCodePageList);
+    const int codePage = codePages ? codePages->Selection() : -1;
+    parameters_[parameter::kCodePage] = WorkingToWide(CodePageName(codePage >= 0 ? codePage : kUnknownCodePage));
+    EndDialog(platform::kIdOk);
+}
+
+}  // namespace quillo
