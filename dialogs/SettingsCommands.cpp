@@ -7,7 +7,6 @@
 #include "reading/BookState.h"
 #include "settings/ParameterList.h"
 #include "settings/Settings.h"
-#include "text/Book.h"
 
 namespace quillo {
 
@@ -36,8 +35,7 @@ void ShowColors(ReaderContext& context) {
 namespace {
 
 void ApplyParameters(ReaderContext& context, const ParameterList& parameters) {
-    const ParameterListEffects effects =
-        ApplyParameterList(parameters, context.settings, HasOpenBook(context.bookState.book));
+    const ParameterListEffects effects = ApplyParameterList(parameters, context.settings, context.bookState.book);
     if (effects.detectBookCodePage) context.services.AutoDetectBookCodePage();
     if (effects.orientationChanged) context.services.RotateFonts();
 }

@@ -17,7 +17,7 @@ void ShowFontDialog(ReaderContext& context);
 void ShowColors(ReaderContext& context);
 
 // "Text" and "Status": the parameter list goes to the dialog; on OK it is applied, which makes a
-// new fixed code page current. Going from a fixed code page to "Auto" with a book open detects the
+// new fixed code page the book's. Going from a fixed code page to "Auto" with a book open detects the
 // book's code page again, and a new orientation turns the fonts.
 void ShowTextParams(ReaderContext& context);
 void ShowStatusParams(ReaderContext& context);

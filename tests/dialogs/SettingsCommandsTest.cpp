@@ -31,11 +31,6 @@ std::size_t LongestLine(const Page& page) {
 
 class SettingsCommands : public ReaderTest {
 protected:
-    void TearDown() override {
-        // The converter's code page is process-wide; the next test starts from the default.
-        SetSourceCodePage(kWin);
-        ReaderTest::TearDown();
-    }
     void OpenAtStart(const std::string& sample, std::vector<std::string> more = {}) {
         book_ = CopySample(sample);
         more.push_back("File=" + book_);
@@ -52,7 +47,7 @@ protected:
 };
 
 TEST_F(SettingsCommands, ALargerFontReflowsTheSamePageAndCancelKeepsTheFont) {
-    OpenAtStart("russian-cp1251.txt");
+    OpenAtStart("russian-cp1251.txt", {"Font=-13,0,0,0,0,DejaVu Sans"});
     std::size_t longestBefore = 0;
     std::int32_t lengthBefore = 0;
     Run({[&] {
@@ -148,7 +143,7 @@ TEST_F(SettingsCommands, AutoWithABookOpenAndAFixedCodePageDetectsAtOnce) {
          Ok(),
          [&] {
              EXPECT_EQ(Current().codePage, kAuto);
-             EXPECT_EQ(SourceCodePage(), kKoi8r);
+             EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kKoi8r);
              EXPECT_EQ(Window().View().page.layout.lines.at(0).text, rightText);
          }});
 }
@@ -187,7 +182,7 @@ TEST_F(SettingsCommands, CancelInEveryDialogLeavesEverySettingAndStillLaysThePag
 }
 
 TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart) {
-    OpenAtStart("russian-cp1251.txt");
+    OpenAtStart("russian-cp1251.txt", {"Font=-13,0,0,0,0,DejaVu Sans"});
     std::vector<Step> steps = {
         // Font: 12 points, bold.
         Menu({u"Settings", u"Font"}), Tap(r::kFontSizeSpin, TapSide::kRight), Tap(r::kFontSizeSpin, TapSide::kRight),

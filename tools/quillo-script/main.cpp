@@ -57,7 +57,7 @@ void Usage(std::FILE* to) {
         "    state bookSize=N              the book's size in bytes (0 with no book)\n"
         "    state fullScreen=0|1\n"
         "    state orientation=0..3        0, 90, 180, 270 degrees\n"
-        "    state font=\"-13,0,0,0,0,DejaVu Sans\"  the text font, colours, current colour preset,\n"
+        "    state font=\"-20,0,0,0,0,DejaVu Sans\"  the text font, colours, current colour preset,\n"
         "    state textColor=0             text and status flags and code page, in the text\n"
         "    state backColor=16777215      form quillo.cfg keeps them (\"Font\", \"TextColor\",\n"
         "    state colorPreset=\"Default\"   \"BackColor\", \"ColorPreset\", \"TextParams\",\n"
