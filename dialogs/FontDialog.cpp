@@ -6,7 +6,6 @@
 #include "platform/Device.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontCatalog.h"
-#include "platform/ui/CheckBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Preview.h"
