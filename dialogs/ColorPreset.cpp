@@ -1,6 +1,5 @@
 #include "dialogs/ColorPreset.h"
 
-#include <algorithm>
 #include <string>
 
 #include "store/ConfigFile.h"
@@ -35,11 +34,7 @@ NarrowString FormatColorPresets(const std::vector<ColorPreset>& presets) {
     return stored;
 }
 
-NarrowString StorablePresetName(const NarrowString& typed) {
-    NarrowString name = typed;
-    std::replace(name.begin(), name.end(), '=', ' ');
-    return Trim(name);
-}
+NarrowString StorablePresetName(const NarrowString& typed) { return Trim(typed); }
 
 ColorChannels SplitColor(std::uint32_t color) {
     return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF)};

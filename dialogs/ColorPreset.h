@@ -38,9 +38,9 @@ std::vector<ColorPreset> ParseColorPresets(const NarrowString& stored);
 // The stored form of the list, no separator after the last preset.
 NarrowString FormatColorPresets(const std::vector<ColorPreset>& presets);
 
-// The name a user typed for a new preset, as the stored form can keep it: trimmed as it will be
-// read back, and without '=', which would make the whole configuration line unreadable at the next
-// start (each becomes a space). Empty when nothing is left.
+// The name a user typed for a new preset, trimmed of spaces, tabs and line feeds as the stored
+// form is when it is read back, so the name a preset is made with is the name it has after a
+// restart (and " Night" finds "Night"). Empty when nothing is left.
 NarrowString StorablePresetName(const NarrowString& typed);
 
 // A colour's three channels, 0 … 255 each, and the colour they make.

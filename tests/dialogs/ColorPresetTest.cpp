@@ -70,9 +70,8 @@ TEST(ColorPresetTest, ATypedNameIsKeptAsTheConfigurationCanReadItBack) {
         {"  Night\t", "Night"},
         {"   ", ""},
         {"", ""},
-        // '=' would cut the configuration line in three and lose every preset at the next start.
-        {"Day=Night", "Day Night"},
-        {"=", ""},
+        {"Day=Night", "Day=Night"},
+        {" \tDay and night \n", "Day and night"},
         {"\xD0\xE5\xE4", "\xD0\xE5\xE4"},
     };
     for (const Case& c : cases) {

@@ -187,8 +187,8 @@ TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart)
         // Font: 12 points, bold.
         Menu({u"Settings", u"Font"}), Tap(r::kFontSizeSpin, TapSide::kRight), Tap(r::kFontSizeSpin, TapSide::kRight),
         Tap(r::kFontBold), Ok(),
-        // Colours: a new preset "Night" made white on black.
-        Menu({u"Settings", u"Colors"}), Menu({u"New"}), [&] { device_.PushText(u"Night"); }, Ok(),
+        // Colours: a new preset "Night=dark" made white on black.
+        Menu({u"Settings", u"Colors"}), Menu({u"New"}), [&] { device_.PushText(u"Night=dark"); }, Ok(),
         Tap(r::kColorsRedSpin, TapSide::kRight), Tap(r::kColorsGreenSpin, TapSide::kRight),
         Tap(r::kColorsBlueSpin, TapSide::kRight), Tap(r::kColorsWhichSpin, TapSide::kRight),
         Tap(r::kColorsRedSpin, TapSide::kLeft), Tap(r::kColorsGreenSpin, TapSide::kLeft),
@@ -201,9 +201,9 @@ TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart)
     };
     ASSERT_EQ(Run(steps), platform::kIdOk);
     const std::string config = ConfigText();
-    const std::string presets = "Night\x02" "0\x02" "16777215\x01" "Default\x02" "16777215\x02" "0"s;
+    const std::string presets = "Night=dark\x02" "0\x02" "16777215\x01" "Default\x02" "16777215\x02" "0"s;
     for (const std::string& line : {"Font=-16,0,1,0,0,DejaVu Sans"s, "TextColor=16777215"s, "BackColor=0"s,
-                                    "ColorPreset=Night"s, "ColorPresets=" + presets, "TextOrientation=1"s,
+                                    "ColorPreset=Night=dark"s, "ColorPresets=" + presets, "TextOrientation=1"s,
                                     "TextParams=0110"s, "StatusParams=11011"s}) {
         EXPECT_NE(config.find(line + "\r\n"), std::string::npos) << line << "\n" << config;
     }
@@ -214,7 +214,7 @@ TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart)
              EXPECT_EQ(s.textFont.weight, 700);
              EXPECT_EQ(s.textColor, 16777215u);
              EXPECT_EQ(s.backColor, 0u);
-             EXPECT_EQ(s.colorPreset, "Night");
+             EXPECT_EQ(s.colorPreset, "Night=dark");
              EXPECT_EQ(s.colorPresets, presets);
              EXPECT_EQ(s.orientation, 1);
              EXPECT_FALSE(s.hyphenate);
@@ -232,7 +232,7 @@ TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart)
          Press(platform::kKeyBack), Menu({u"Settings", u"Colors"}),
          [&] {
              platform::Dialog* dialog = ActiveDialog();
-             EXPECT_EQ(dialog->ControlAs<platform::ListBox>(r::kColorsPresetList)->SelectedText(), u"Night");
+             EXPECT_EQ(dialog->ControlAs<platform::ListBox>(r::kColorsPresetList)->SelectedText(), u"Night=dark");
              EXPECT_EQ(dialog->ControlNumber(r::kColorsRed), 255);
          },
          Press(platform::kKeyBack), Menu({u"Settings", u"Text"}),
