@@ -41,7 +41,9 @@ platform::LogFont ParseFont(const NarrowString& value) {
     font.weight = pieces[2] == "1" ? platform::LogFont::kBoldWeight : platform::LogFont::kNormalWeight;
     font.underline = pieces[3] == "1";
     font.quality = pieces[4] == "1" ? platform::LogFont::kClearTypeQuality : platform::LogFont::kDefaultQuality;
-    font.faceName = WorkingToWide(pieces[5]).substr(0, platform::LogFont::kMaxFaceName);
+    // A name cut inside might end in a blank, which the next load would trim away: the name is
+    // trimmed after the cut, so that it reads back as it is written.
+    font.faceName = TrimWide(WorkingToWide(pieces[5]).substr(0, platform::LogFont::kMaxFaceName));
     return font;
 }
 

@@ -86,6 +86,8 @@ TEST(FontCodec, BringsTheHeightIntoASaneRange) {
 TEST(FontCodec, CutsTheFaceNameTo31Characters) {
     const std::string longName(40, 'F');
     EXPECT_EQ(ParseFont("-13,0,0,0,0," + longName).faceName, std::u16string(31, u'F'));
+    // A cut that leaves a blank at the end drops it, as the next load would.
+    EXPECT_EQ(ParseFont("-13,0,0,0,0," + std::string(30, 'F') + " G").faceName, std::u16string(30, u'F'));
 }
 
 TEST(KeyMapCodec, FormatsEveryActionFollowedByAComma) {
