@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WriteFaults.h"
 #include "tests/app/TestFiles.h"
 #include "text/CodePage.h"
 
@@ -250,6 +251,27 @@ TEST_F(BookStateFile, APlantedLinkIsReplacedNotWrittenThrough) {
     EXPECT_EQ(ReadBytes(folder.Native("notes.txt")), victim);
     EXPECT_FALSE(std::filesystem::is_symlink(folder.Native("war.txt.trc")));
     EXPECT_EQ(StateText(), "Bookmarks=\r\nPage=1500\r\nReadMark=0\r\n");
+}
+
+TEST_F(BookStateFile, ASaveFailingAtAnyOfItsWritesSaysSoAndKeepsTheOldFile) {
+    const std::string old = "Bookmarks=5;\r\nPage=10\r\nReadMark=1\r\nZoom=3\r\n";
+    WriteState(old);
+    OpenBook();
+    for (std::int32_t i = 0; i < 300; ++i) state.bookmarks[i * 7] = "t";
+    ResetWriteSteps();
+    ASSERT_TRUE(SaveBookState(state, 1500, Recorder()));
+    const std::uint64_t steps = WriteStepsCounted();
+    ASSERT_GT(steps, 3u);
+    for (std::uint64_t n = 1; n <= steps; ++n) {
+        WriteState(old);
+        messages.clear();
+        FailWriteStep(n);
+        EXPECT_FALSE(SaveBookState(state, 1500, Recorder())) << "write " << n;
+        FailWriteStep(0);
+        EXPECT_EQ(messages, std::vector<NarrowString>{kCantSaveBookStateMessage}) << "write " << n;
+        EXPECT_EQ(StateText(), old) << "write " << n;
+        EXPECT_FALSE(std::filesystem::exists(folder.Native("war.txt.trc.tmp"))) << "write " << n;
+    }
 }
 
 TEST_F(BookStateFile, NegativeBookmarkOffsetsAreDropped) {
