@@ -2,6 +2,7 @@
 // configuration, a failed start-up, and the reading position carried over an exit and a restart.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -124,6 +125,17 @@ TEST_F(ReaderStart, ALockThatCannotBeMadeGivesOneAndSaysWhyNamingTheFolder) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "quillo: cannot make the single-instance lock in " + HomeFile("no/such/folder") +
                         ": No such file or directory\n");
+}
+
+TEST_F(ReaderStart, ALastBookThatIsAFifoIsRefusedAtOnce) {
+    // No writer ever opens this FIFO: a start-up that opened it to read would wait forever.
+    const std::string fifo = HomeFile("book.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WriteConfig({"File=" + fifo, "MRU=" + fifo + ";"});
+    bool bookOpen = true;
+    EXPECT_EQ(Run({[&] { bookOpen = HasOpenBook(Window().View().bookState.book); }}), platform::kIdCancel);
+    EXPECT_FALSE(bookOpen);
+    EXPECT_FALSE(std::filesystem::exists(fifo + ".trc"));
 }
 
 struct CloseSignalCase {
