@@ -7,6 +7,8 @@
 #include "platform/Device.h"
 #include "platform/system/CloseSignals.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/tts/EspeakProvider.h"
+#include "platform/ui/Post.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
 #include "text/CodePage.h"
@@ -60,6 +62,9 @@ int RunReaderProgram(const ReaderProgram& program) {
     // Declared after the window system, so that it stops before the system goes.
     platform::CloseSignalWatch signals([&system] { RequestClose(system); });
     return RunReaderWindow([&](ReaderWindow& window) {
+        // The reader speaks through espeak-ng on the device's own sound; a driver may hand it
+        // another provider in prepare.
+        window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device->Audio(), &platform::Post));
         if (program.prepare) program.prepare(window, *device);
     });
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Message.h"
 #include "resources/ResourceIds.h"
 #include "speech/SpeechCommands.h"
+#include "speech/VoiceCommand.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
 
@@ -81,8 +82,8 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdRecentFirst + 7, true, &OpenRecentCommand<7>, false},
         {r::kCmdRecentFirst + 8, true, &OpenRecentCommand<8>, false},
         {r::kCmdRecentFirst + 9, true, &OpenRecentCommand<9>, false},
-        {r::kCmdSpeak, false, nullptr, false},
-        {r::kCmdPause, false, nullptr, false},
+        {r::kCmdSpeak, false, &SpeakCommand, false},
+        {r::kCmdPause, false, &PauseCommand, false},
         {r::kCmdStop, false, &StopCommand, false},
         {r::kCmdFindStart, true, nullptr, false},
         {r::kCmdFindNext, true, nullptr, false},
@@ -92,7 +93,7 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdMarkUnread, false, nullptr, false},
         {r::kCmdGoToPage, true, nullptr, false},
         {r::kCmdFullScreen, false, &FullScreenCommand, false},
-        {r::kCmdVoice, true, nullptr, true},
+        {r::kCmdVoice, true, &VoiceCommand, true},
         {r::kCmdFont, true, &ShowFontDialog, true},
         {r::kCmdColors, true, &ShowColors, true},
         {r::kCmdKeys, true, nullptr, true},

@@ -19,6 +19,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
+#include "speech/SpeechBinding.h"
 #include "speech/SpeechCommands.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
@@ -127,7 +128,9 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     statusDescription_ = status.font.Description();
     statusFontHeight_ = status.height;
 
-    const LoadedSettings loaded = LoadSettings(settings_, configFile_, platform::ConfigFilePath());
+    ReaderContext context = Context();
+    StartUpBinding speechBinding(context);
+    const LoadedSettings loaded = LoadSettings(settings_, configFile_, platform::ConfigFilePath(), &speechBinding);
     // A fixed code page is the conversion of every book from now on; Auto decides per book.
     SetSourceCodePage(bookState_.book, settings_.codePage);
     SetText(loaded.windowTitle);
@@ -265,6 +268,8 @@ void ReaderWindow::AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine) {
     speech_.engine = std::move(engine);
     if (speech_.engine && IsCreated()) speech_.engine->SetNotifyWindow(Handle(), kSpeechNotifyMessage, 0);
 }
+
+void ReaderWindow::SetSpeechProvider(SpeechProvider provider) { speech_.provider = std::move(provider); }
 
 void ReaderWindow::StopSpeech() {
     ReaderContext context = Context();
@@ -421,6 +426,19 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     state.emplace_back("highlightStart", std::to_string(highlighted ? page_.pageStart + page_.highlightStart : -1));
     state.emplace_back("highlightEnd", std::to_string(highlighted ? page_.pageStart + page_.highlightEnd : -1));
     state.emplace_back("status", platform::DumpQuoted(platform::ToUtf8(CurrentStatusText())));
+    state.emplace_back("speech", SpeechStateName());
+    state.emplace_back("speakPosition", std::to_string(speech_.cursor.speakPosition));
+}
+
+const char* ReaderWindow::SpeechStateName() const {
+    SpeechEngine* engine = speech_.engine.get();
+    if (!engine) return "idle";
+    std::int32_t paused = 0;
+    std::int32_t speaking = 0;
+    engine->IsPaused(paused);
+    if (paused == 1) return "paused";
+    engine->IsSpeaking(speaking);
+    return speaking == 1 ? "speaking" : "idle";
 }
 
 }  // namespace quillo

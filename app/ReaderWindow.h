@@ -89,6 +89,11 @@ public:
     // The bound speech engine (none while speech is off). Stopping speech reaches it.
     void AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine);
     SpeechEngine* Engine() const { return speech_.engine.get(); }
+    // How engines are made and voices listed; set before the window runs (the start-up binding
+    // uses it). Without one, speech cannot be switched on.
+    void SetSpeechProvider(SpeechProvider provider);
+    // "idle", "speaking" or "paused", as the engine tells it.
+    const char* SpeechStateName() const;
     // The file browser of "Open...": given the initial path, gives the chosen path, or nothing
     // when the user cancelled. Without one, "Open..." ends as a cancelled browser would.
     using FileBrowser = std::function<std::optional<WideString>(const WideString& initialPath)>;

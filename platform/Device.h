@@ -54,6 +54,13 @@ public:
     virtual bool IsPaused() const = 0;
     // Drops every pending sample at once.
     virtual void Clear() = 0;
+    // For a caller that waits until the queue has played: on a device whose clock moves only when
+    // asked (the headless one) this lets ms milliseconds of playback pass and gives true; a sink
+    // that plays in real time gives false, and the caller waits in real time.
+    virtual bool PassTime(std::uint32_t ms) {
+        (void)ms;
+        return false;
+    }
 };
 
 class Device {

@@ -61,7 +61,8 @@ public:
     virtual int NextEvent(SpeechEvent* events, std::uint32_t count, std::uint32_t& fetched) = 0;
     // Blocks until every text handed over has been spoken, at most timeoutMs milliseconds (-1: no
     // limit). kSpeechOk when done; kSpeechFalse on time-out, and at once while speech is paused,
-    // since nothing on the waiting thread could resume it.
+    // since nothing on the waiting thread could resume it. On a device whose clock only moves when
+    // asked (the headless one) the wait moves that clock until the audio has played.
     virtual int WaitUntilDone(std::int32_t timeoutMs) = 0;
     virtual int IsPaused(std::int32_t& paused) = 0;
     // Chooses the voice for texts spoken from now on, by its cp1251 name as the voice catalogue

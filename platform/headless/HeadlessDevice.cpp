@@ -6,7 +6,11 @@
 namespace quillo::platform {
 
 HeadlessDevice::HeadlessDevice(DeviceProfile profile)
-    : profile_(profile), screen_(profile.width, profile.height, kWhite) {}
+    : profile_(profile), screen_(profile.width, profile.height, kWhite) {
+    // A wait for speech to be heard moves the device's time, not the sink's alone, so the clock
+    // and the timers see that the time has passed.
+    audio_.SetClockHook([this](std::uint64_t ms) { AdvanceClock(ms); });
+}
 
 void HeadlessDevice::Present() { ++presentCount_; }
 

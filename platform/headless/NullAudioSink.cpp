@@ -43,6 +43,17 @@ void NullAudioSink::Clear() {
     queue_.Reset();
 }
 
+bool NullAudioSink::PassTime(std::uint32_t ms) {
+    if (clockHook_) {
+        clockHook_(ms);
+    } else {
+        Advance(ms);
+    }
+    return true;
+}
+
+void NullAudioSink::SetClockHook(std::function<void(std::uint64_t)> hook) { clockHook_ = std::move(hook); }
+
 int NullAudioSink::SampleRate() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return sampleRate_;

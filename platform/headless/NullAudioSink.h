@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +23,13 @@ public:
     void SetPaused(bool paused) override;
     bool IsPaused() const override;
     void Clear() override;
+    // Moves the device's clock on through the clock hook (which plays the time on this sink), or
+    // plays the time here when there is no hook.
+    bool PassTime(std::uint32_t ms) override;
+
+    // How PassTime moves the clock: the headless device advances its virtual clock, so that a
+    // wait for speech moves time for the whole device.
+    void SetClockHook(std::function<void(std::uint64_t)> hook);
 
     // The sample rate given to Open; 0 before.
     int SampleRate() const;
@@ -40,6 +48,7 @@ private:
     bool keep_ = false;
     SampleQueue queue_;
     std::vector<std::int16_t> kept_;
+    std::function<void(std::uint64_t)> clockHook_;  // set before use, called without mutex_
 };
 
 }  // namespace quillo::platform

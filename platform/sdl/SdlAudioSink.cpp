@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/system/LocalClock.h"
 
@@ -30,6 +31,7 @@ bool SdlAudioSink::Open(int sampleRate) {
         lastDrainMs_ = MonotonicMs();
     }
     if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        NoteNoDevice();
         return true;  // no audio: drained by the clock
     }
     SDL_AudioSpec want{};
@@ -44,8 +46,16 @@ bool SdlAudioSink::Open(int sampleRate) {
     if (id != 0) {
         device_ = id;
         SDL_PauseAudioDevice(id, 0);
+    } else {
+        NoteNoDevice();
     }
     return true;
+}
+
+void SdlAudioSink::NoteNoDevice() {
+    // Said once per run: speech goes on at its natural pace, page turns included, only unheard.
+    if (noted_.exchange(true)) return;
+    std::fprintf(stderr, "quillo: no sound device (%s); speech goes on without sound\n", SDL_GetError());
 }
 
 void SdlAudioSink::Callback(void* self, std::uint8_t* stream, int length) {

@@ -1,6 +1,7 @@
 // The desktop audio sink: an SDL audio device whose callback plays the queued samples. Pausing
-// plays silence and keeps the queue. When no audio device can be opened the sink still drains its
-// queue in real time, so speech goes on (silently) at its natural pace.
+// plays silence and keeps the queue. When no audio device can be opened the sink says so in one
+// line on stderr and still drains its queue in real time, so speech goes on (silently) at its
+// natural pace.
 #pragma once
 
 #include <atomic>
@@ -36,9 +37,12 @@ private:
     // Without a device: plays what the time since the last drain is worth. Needs mutex_ held.
     void DrainByClock() const;
     void CloseDevice();
+    // The one-line note on stderr that there is no sound device.
+    void NoteNoDevice();
 
     mutable std::mutex mutex_;
-    std::atomic<std::uint32_t> device_{0};  // set on the UI thread, read by the queueing thread
+    std::atomic<std::uint32_t> device_{0};
+    std::atomic<bool> noted_{false};  // set on the UI thread, read by the queueing thread
     int sampleRate_ = 0;
     bool paused_ = false;
     mutable SampleQueue queue_;

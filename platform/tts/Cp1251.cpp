@@ -3,30 +3,11 @@
 #include <array>
 
 #include "platform/system/Unicode.h"
+#include "text/CodePageTables.h"
 
 namespace quillo::platform {
 
 namespace {
-
-// Code points of the bytes 0x80 … 0xFF; the lower half is ASCII.
-constexpr std::array<char16_t, 128> kUpperHalf = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // C0
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // C8
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // D0
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // D8
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // E0
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // E8
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // F0
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
-};
 
 // Base letters of U+00C0 … U+017F (Latin-1 letters and Latin Extended-A); '\0' where the code
 // point is no letter (the multiplication and division signs).
@@ -50,9 +31,9 @@ std::optional<std::uint8_t> EncodeByte(char32_t cp) {
     if (cp < 0x80) {
         return static_cast<std::uint8_t>(cp);
     }
-    for (std::size_t k = 0; k < kUpperHalf.size(); ++k) {
-        if (kUpperHalf[k] != 0 && kUpperHalf[k] == cp) {
-            return static_cast<std::uint8_t>(0x80 + k);
+    for (std::size_t byte = 0x80; byte < kWinTable.size(); ++byte) {
+        if (kWinTable[byte] == cp) {
+            return static_cast<std::uint8_t>(byte);
         }
     }
     return std::nullopt;
@@ -80,8 +61,16 @@ std::optional<std::string> ToCp1251(std::string_view utf8, bool foldLatin) {
 }  // namespace
 
 char32_t Cp1251CodePoint(std::uint8_t byte) {
-    return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
+    return kWinTable[byte];
 }
+
+namespace {
+
+// Control characters, C0 and C1, and DEL: nothing to say. The reader's table gives the byte that
+// cp1251 leaves undefined (0x98) the C1 control U+0098, so it is one of them.
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+}  // namespace
 
 std::string SpeechTextToUtf8(std::string_view cp1251) {
     std::u16string units(cp1251.size(), u' ');
@@ -89,7 +78,7 @@ std::string SpeechTextToUtf8(std::string_view cp1251) {
         const auto byte = static_cast<std::uint8_t>(cp1251[i]);
         const char32_t cp = Cp1251CodePoint(byte);
         const bool keptControl = byte == '\t' || byte == '\n' || byte == '\r';
-        if (cp != 0 && (cp >= 0x20 || keptControl) && cp != 0x7F) {
+        if (!IsControl(cp) || keptControl) {
             units[i] = static_cast<char16_t>(cp);
         }
     }
@@ -108,7 +97,7 @@ bool IsWordByte(std::uint8_t byte) {
     if (byte < 0x80) {
         return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
     }
-    const char32_t cp = kUpperHalf[byte - 0x80];
+    const char32_t cp = kWinTable[byte];
     return cp >= 0x0400 && cp <= 0x04FF;
 }
 

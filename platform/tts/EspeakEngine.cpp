@@ -48,6 +48,7 @@ private:
     void Watch();
 
     EspeakSynthesizer& synthesizer_;
+    AudioSink& sink_;
     std::shared_ptr<SpeechPlayback> playback_;
     const PostFunction post_;
 
@@ -76,6 +77,7 @@ std::string DefaultVoice(const std::vector<InstalledVoice>& voices) {
 
 EspeakEngine::EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink, PostFunction post)
     : synthesizer_(synthesizer),
+      sink_(sink),
       playback_(std::make_shared<SpeechPlayback>(sink)),
       post_(std::move(post)),
       voice_(DefaultVoice(synthesizer.Voices())) {
@@ -139,7 +141,10 @@ int EspeakEngine::NextEvent(SpeechEvent* events, std::uint32_t count, std::uint3
 int EspeakEngine::WaitUntilDone(std::int32_t timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const bool forever = timeoutMs < 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+    const Clock::time_point start = Clock::now();
+    // Time let pass on a sink whose clock moves only when asked; it counts towards the time-out
+    // as real time does.
+    std::int64_t passedMs = 0;
     for (;;) {
         Pump();
         if (!playback_->HasUnfinishedText()) {
@@ -150,11 +155,19 @@ int EspeakEngine::WaitUntilDone(std::int32_t timeoutMs) {
         }
         std::chrono::milliseconds wait = kWatchInterval;
         if (!forever) {
-            const Clock::time_point now = Clock::now();
-            if (now >= deadline) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            const std::int64_t left = timeoutMs - passedMs - waited.count();
+            if (left <= 0) {
                 return kSpeechFalse;
             }
-            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+            wait = std::min(wait, std::chrono::milliseconds(left));
+        }
+        // With audio waiting in the sink, playback is what is waited for: a headless sink plays
+        // it when asked. While the sink is empty the synthesizer is still at work, which takes
+        // real time on any device.
+        if (sink_.Pending() > 0 && sink_.PassTime(static_cast<std::uint32_t>(wait.count()))) {
+            passedMs += wait.count();
+            continue;
         }
         playback_->WaitForChange(wait);
     }

@@ -27,6 +27,7 @@ public:
     void SetPaused(bool paused) override { inner_.SetPaused(paused); }
     bool IsPaused() const override { return inner_.IsPaused(); }
     void Clear() override;
+    bool PassTime(std::uint32_t ms) override { return inner_.PassTime(ms); }
 
     // Samples in the file so far.
     std::uint64_t RecordedSamples() const;

@@ -121,7 +121,7 @@ TEST_F(ReaderCommands, TheStopCommandStopsOnlyWithABookThatHasText) {
         Run({[&] {
                  Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdStop));
                  EXPECT_EQ(counts->stops, c.stops);
-                 EXPECT_EQ(Window().View().speech.stopRequested, c.stops == 1);
+                 EXPECT_EQ(Window().View().speech.cursor.stopRequested, c.stops == 1);
              }},
             [&](ReaderWindow& window) { counts = AttachCountingEngine(window); });
     }

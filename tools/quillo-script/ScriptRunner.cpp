@@ -1,10 +1,12 @@
 #include "tools/quillo-script/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "app/ReaderApp.h"
 #include "app/ReaderWindow.h"
@@ -13,15 +15,19 @@
 #include "platform/system/SystemPaths.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/WindowSystem.h"
+#include "platform/tts/EspeakProvider.h"
+#include "platform/tts/WavRecordingSink.h"
+#include "platform/ui/Post.h"
 #include "speech/SpeechEngine.h"
 
 namespace quillo::script {
 
 namespace {
 
-// How far wait-speech moves the clock per round, and how long it waits at most.
+// How far wait-speech moves the clock per round, and how long it waits at most: a whole book
+// read aloud takes hours.
 constexpr std::uint64_t kSpeechRoundMs = 20;
-constexpr std::uint64_t kSpeechLimitMs = 30 * 60 * 1000;
+constexpr std::uint64_t kSpeechLimitMs = 48ull * 60 * 60 * 1000;
 // A reader that does not end after this many close requests will not end at all.
 constexpr int kCloseLimit = 100;
 
@@ -127,14 +133,28 @@ private:
         return progress_ >= step.milliseconds;
     }
 
+    // Speech is idle when the reader's engine (or the one of a dialog's test, which waits by
+    // itself) has nothing left to say, twice in a row: between two chunks the engine is idle for
+    // a moment, until the reader's handler of its notification hands over the next chunk, and
+    // that notification is delivered before the next round.
     bool WaitForSpeech(const Step& step) {
         SpeechEngine* engine = window_ ? window_->Engine() : nullptr;
-        if (!engine) return true;
         std::int32_t speaking = 0;
-        if (engine->IsSpeaking(speaking) < 0 || speaking == 0) return true;
-        if (progress_ >= kSpeechLimitMs) {
-            Fail(step, "speech did not end within 30 minutes");
+        if (!engine || engine->IsSpeaking(speaking) < 0 || speaking == 0) {
+            if (++idleRounds_ < 2) return false;
+            idleRounds_ = 0;
             return true;
+        }
+        idleRounds_ = 0;
+        if (progress_ >= kSpeechLimitMs) {
+            Fail(step, "speech did not end within 48 hours");
+            return true;
+        }
+        // While the sink is empty the synthesizer is still at work in real time; the clock moves
+        // only over audio, so the virtual time of a run is the time its speech takes.
+        if (device_->NullAudio().Pending() == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return false;
         }
         device_->AdvanceClock(kSpeechRoundMs);
         progress_ += kSpeechRoundMs;
@@ -149,12 +169,14 @@ private:
     std::size_t next_ = 0;
     std::uint64_t progress_ = 0;  // of a step that takes rounds: milliseconds done
     int closes_ = 0;
+    int idleRounds_ = 0;
     bool failed_ = false;
 };
 
 }  // namespace
 
-int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostream& out, std::ostream& err) {
+int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostream& out, std::ostream& err,
+              const RunOptions& options) {
     std::error_code error;
     std::filesystem::create_directories(home, error);
     const std::filesystem::path folder = std::filesystem::absolute(home, error);
@@ -175,8 +197,21 @@ int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostr
         runner.SetUp(*device);
         return device;
     };
-    program.prepare = [&](ReaderWindow& window, platform::Device&) { runner.Attach(window, *headless); };
+    // With a WAV file asked for, every engine the reader makes (its own and a voice test's)
+    // plays through a recorder in front of the device's sink. The recorder outlives the reader.
+    std::unique_ptr<platform::WavRecordingSink> recorder;
+    program.prepare = [&](ReaderWindow& window, platform::Device&) {
+        if (!options.wavPath.empty()) {
+            recorder = std::make_unique<platform::WavRecordingSink>(headless->Audio(), options.wavPath);
+            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(*recorder, &platform::Post));
+        }
+        runner.Attach(window, *headless);
+    };
     const int result = RunReaderProgram(program);
+    if (recorder && !recorder->Finish()) {
+        err << "quillo-script: cannot write " << options.wavPath << "\n";
+        return kStepFailedExitCode;
+    }
     platform::SetProgramPathOverride(u"");
     if (!headless) {
         if (result == kExitAlreadyRunning) err << "quillo-script: another reader runs with the home folder " << home << "\n";

@@ -19,8 +19,14 @@ inline constexpr int kStepFailedExitCode = 70;
 // The exit code when the home folder cannot be made.
 inline constexpr int kNoHomeExitCode = 66;
 
+struct RunOptions {
+    // When set, everything the reader says is also written to this WAV file.
+    std::string wavPath;
+};
+
 // Gives the reader's exit code (1 after "Exit", 2 after a close or cancel, 0 when another reader
 // holds HOME), or kStepFailedExitCode. Dumps go to `out`, failures to `err`.
-int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostream& out, std::ostream& err);
+int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostream& out, std::ostream& err,
+              const RunOptions& options = {});
 
 }  // namespace quillo::script

@@ -16,12 +16,15 @@ constexpr int kUsageExitCode = 64;
 
 void Usage(std::FILE* to) {
     std::fputs(
-        "Usage: quillo-script --home DIR [SCRIPT]\n"
+        "Usage: quillo-script --home DIR [--wav FILE] [SCRIPT]
+"
         "\n"
         "Runs the Quillo reader on a headless 480x640 screen with DIR as its program folder:\n"
         "DIR/quillo.cfg is its configuration (written back at exit) and DIR holds its\n"
         "single-instance lock. The script comes from the file SCRIPT, or from standard input when\n"
-        "SCRIPT is missing or '-'. The whole script is checked before anything runs.\n"
+        "SCRIPT is missing or '-'. The whole script is checked before anything runs. With\n"
+        "--wav FILE everything the reader says (the voice dialog's Test too) is also written to\n"
+        "FILE, 16-bit mono WAV; audio cut off by a stop before it was heard is left out.\n"
         "\n"
         "Steps, one per line ('#' starts a comment line):\n"
         "  press KEY        F1 (left soft key), F2 (right soft key), Up, Down, Left, Right, Action,\n"
@@ -34,7 +37,8 @@ void Usage(std::FILE* to) {
         "                   way ticks\n"
         "  time HH:MM:SS    sets the local time of day\n"
         "  battery N        sets the battery charge to N percent (255: no battery)\n"
-        "  wait-speech      moves the clock on until speech is idle\n"
+        "  wait-speech      moves the clock on until the reader's speech is idle (the book read\n"
+        "                   to its end, stopped or paused)\n"
         "  shot FILE.png    writes the screen as it is now to a PNG file\n"
         "  dump             prints the screen model (below) on standard output\n"
         "time and battery steps at the top of the script apply before the reader starts. Each step\n"
@@ -71,6 +75,8 @@ void Usage(std::FILE* to) {
         "    state highlightStart=A        book offsets of the find match, end exclusive; -1 none\n"
         "    state highlightEnd=B\n"
         "    state status=\" 87% 12/40 09:05 \"   the status bar's text\n"
+        "    state speech=idle|speaking|paused   the reader's speech\n"
+        "    state speakPosition=N         book offset of the chunk spoken last\n"
         "  menu level=0                    (one per open pop-up, from the soft key's) with its items:\n"
         "    item kind=item id=32786 text=\"Next page\" enabled=1 checked=0 selected=1\n"
         "  messagebox caption=\"\" text=\"...\" buttons=\"OK\" icon=error\n"
@@ -100,6 +106,7 @@ int UsageMistake() {
 
 int main(int argc, char** argv) {
     std::string home;
+    quillo::script::RunOptions options;
     std::string scriptPath = "-";
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
@@ -113,6 +120,8 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
+        } else if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc) {
+            options.wavPath = argv[++i];
         } else if (!haveScript && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
             scriptPath = argv[i];
             haveScript = true;
@@ -136,5 +145,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillo-script: %s\n", script.error.c_str());
         return kUsageExitCode;
     }
-    return quillo::script::RunScript(home, script.steps, std::cout, std::cerr);
+    return quillo::script::RunScript(home, script.steps, std::cout, std::cerr, options);
 }

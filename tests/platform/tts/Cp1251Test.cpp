@@ -26,7 +26,7 @@ TEST(Cp1251Test, CodePointsOfCharacteristicBytes) {
     const Case cases[] = {
         {0x41, U'A'},    {0xC0, U'А'},    {0xDF, U'Я'}, {0xE0, U'а'},    {0xFF, U'я'},    {0xA8, U'Ё'},
         {0xB8, U'ё'},    {0xB9, U'№'},    {0x85, U'…'}, {0x96, U'–'},    {0xAB, U'«'},    {0xBB, U'»'},
-        {0xA0, 0x00A0},  {0x88, U'€'},    {0x98, 0},    {0x00, 0},
+        {0xA0, 0x00A0},  {0x88, U'€'},    {0x98, 0x0098}, {0x00, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cp1251CodePoint(c.byte), c.codePoint) << std::hex << int(c.byte);

@@ -1,0 +1,14 @@
+// The "Voice" command of the Settings menu: the voice settings dialog on copies of the speech
+// settings, and after Ok the speech binding made again from what the user chose. The command
+// table stops speech before it and lays the page out again after it.
+#pragma once
+
+#include "command/ReaderContext.h"
+
+namespace quillo {
+
+extern const char kCantCreateEngineMessage[];  // "Can't create TTS!!!"
+
+void VoiceCommand(ReaderContext& context);
+
+}  // namespace quillo

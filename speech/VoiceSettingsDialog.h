@@ -1,0 +1,74 @@
+// VoiceSettingsDialog: the "Voice settings" dialog (template 220). The user switches speech on or
+// off, picks an installed voice, sets volume, rate and pitch, and can hear a sample sentence with
+// those values (Menu > Test) on an engine of the dialog's own before accepting them with Ok. It
+// works on copies; the "Voice" command applies them after Ok (VoiceCommand.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Dialog.h"
+#include "speech/SpeechProvider.h"
+#include "support/Strings.h"
+
+namespace quillo {
+
+// The five values the dialog edits. The numbers are as typed; the reader keeps their low 8 bits.
+struct VoiceSettingsValues {
+    bool enabled = false;
+    NarrowString voice;
+    std::int32_t volume = 10;
+    std::int32_t rate = 0;
+    std::int32_t pitch = 0;
+};
+
+// The sample sentences, by the voice's language.
+extern const char16_t kRussianSampleText[];  // "Текст для предварительного прослушивания голоса."
+extern const char kEnglishSampleText[];      // "This text is provided for test purposes."
+
+class VoiceSettingsDialog final : public platform::Dialog {
+public:
+    // provider lists the voices and makes the test engine; it must outlive the dialog.
+    VoiceSettingsDialog(const SpeechProvider& provider, VoiceSettingsValues values);
+    ~VoiceSettingsDialog() override;
+
+    // After Ok: the values chosen. Before, the values as the dialog holds them now.
+    const VoiceSettingsValues& Values() const { return values_; }
+    // What Test speaks (cp1251); empty until a voice of a known language was chosen.
+    const NarrowString& SampleText() const { return sampleText_; }
+    // The engine the first Test made, or null.
+    SpeechEngine* TestEngine() const { return testEngine_.get(); }
+
+protected:
+    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+
+private:
+    void Initialise();
+    void OnCommand(int id, int code);
+    void OnEnableClicked();
+    void OnVoiceSelected();
+    void Test();
+    void Accept();
+
+    // Writes the three numbers and the check box into the controls.
+    void ShowFields();
+    // Reads Volume, Rate and Pitch; the first that holds no number becomes 0, beeps and takes the
+    // focus, and the ones after it are not read. False then.
+    bool ReadNumbers();
+    // The voice selected in the list, if any.
+    std::optional<NarrowString> SelectedVoice() const;
+    void EnableSpeechControls(bool enabled);
+    void EnableRatePitchControls(bool enabled);
+    // The sample text for the voice's language; another language keeps the one before.
+    void ChooseSample(const NarrowString& language);
+
+    const SpeechProvider& provider_;
+    VoiceSettingsValues values_;
+    NarrowString sampleText_;
+    std::unique_ptr<SpeechEngine> testEngine_;
+    NarrowString testVoice_;
+};
+
+}  // namespace quillo

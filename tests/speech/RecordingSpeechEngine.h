@@ -1,0 +1,124 @@
+// An engine for the reader's side of speech: it says nothing, records what the reader hands it,
+// and lets the test say when a text has been spoken (or a word reached), which it announces as a
+// real engine does, by posting the notification message to the window it was given.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Post.h"
+#include "speech/SpeechEngine.h"
+
+namespace quillo::testing {
+
+struct RecordedSpeech {
+    std::vector<std::string> texts;  // every SpeakText, in order
+    std::vector<std::string> voices; // every SetVoice
+    std::vector<std::int32_t> rates, pitches, volumes;
+    int stops = 0, pauses = 0, resumes = 0;
+    std::uint32_t interest = 0;
+    platform::WindowHandle window = 0;
+    // Texts handed over and not yet said to their end, oldest first.
+    std::deque<std::string> unfinished;
+    bool paused = false;
+    std::deque<SpeechEvent> events;
+
+    // Failures to play.
+    int speakResult = kSpeechOk;
+    int voiceResult = kSpeechOk;
+    int interestResult = kSpeechOk;
+    int notifyResult = kSpeechOk;
+};
+
+class RecordingSpeechEngine final : public SpeechEngine {
+public:
+    explicit RecordingSpeechEngine(std::shared_ptr<RecordedSpeech> record) : record_(std::move(record)) {}
+
+    // The oldest unfinished text has been spoken: its EndOfText is queued and announced.
+    static void FinishText(RecordedSpeech& record) {
+        if (record.unfinished.empty()) return;
+        const auto length = static_cast<std::int32_t>(record.unfinished.front().size());
+        record.unfinished.pop_front();
+        Queue(record, {EndOfText, 0, length});
+    }
+    static void ReachWord(RecordedSpeech& record, std::int32_t offset) { Queue(record, {PositionReached, 1, offset}); }
+
+    int IsSpeaking(std::int32_t& speaking) override {
+        speaking = !record_->unfinished.empty() && !record_->paused ? 1 : 0;
+        return kSpeechOk;
+    }
+    int ResumeSpeaking() override {
+        ++record_->resumes;
+        record_->paused = false;
+        return kSpeechOk;
+    }
+    int PauseSpeaking() override {
+        ++record_->pauses;
+        record_->paused = true;
+        return kSpeechOk;
+    }
+    int NextEvent(SpeechEvent* events, std::uint32_t count, std::uint32_t& fetched) override {
+        fetched = 0;
+        while (fetched < count && !record_->events.empty()) {
+            events[fetched++] = record_->events.front();
+            record_->events.pop_front();
+        }
+        return fetched == count ? kSpeechOk : kSpeechFalse;
+    }
+    int WaitUntilDone(std::int32_t) override {
+        record_->unfinished.clear();
+        return kSpeechOk;
+    }
+    int IsPaused(std::int32_t& paused) override {
+        paused = record_->paused ? 1 : 0;
+        return kSpeechOk;
+    }
+    int SetVoice(const char* name) override {
+        record_->voices.emplace_back(name);
+        return record_->voiceResult;
+    }
+    int SetEventInterest(std::uint32_t mask) override {
+        record_->interest = mask;
+        return record_->interestResult;
+    }
+    int StopSpeaking() override {
+        ++record_->stops;
+        record_->unfinished.clear();
+        record_->events.clear();
+        record_->paused = false;
+        return kSpeechOk;
+    }
+    int SetNotifyWindow(platform::WindowHandle window, std::uint32_t, std::intptr_t) override {
+        record_->window = window;
+        return record_->notifyResult;
+    }
+    int SpeakText(const char* text, std::uint32_t) override {
+        record_->texts.emplace_back(text);
+        if (record_->speakResult == kSpeechOk) record_->unfinished.emplace_back(text);
+        return record_->speakResult;
+    }
+    int SetRate(std::int32_t rate) override {
+        record_->rates.push_back(rate);
+        return kSpeechOk;
+    }
+    int SetPitch(std::int32_t pitch) override {
+        record_->pitches.push_back(pitch);
+        return kSpeechOk;
+    }
+    int SetVolume(std::int32_t volume) override {
+        record_->volumes.push_back(volume);
+        return kSpeechOk;
+    }
+
+private:
+    static void Queue(RecordedSpeech& record, SpeechEvent event) {
+        record.events.push_back(event);
+        if (record.window != 0) platform::Post(record.window, kSpeechNotifyMessage, 0, record.window);
+    }
+
+    std::shared_ptr<RecordedSpeech> record_;
+};
+
+}  // namespace quillo::testing
