@@ -68,14 +68,15 @@ TEST_F(ReaderCommands, CommandsStopSpeechAsTheTableSays) {
         int command;
         bool stops;
     };
-    // Every command of the menu but Exit, which ends the window (checked below).
+    // Every command of the menu but Exit, which ends the window (checked below), and those whose
+    // dialogs are tested with their subsystems (Voice: tests/speech).
     const Case cases[] = {
         {r::kCmdNextPage, true},      {r::kCmdPrevPage, true},     {r::kCmdOpen, true},
         {r::kCmdRecentFirst + 1, true}, {r::kCmdSpeak, false},     {r::kCmdPause, false},
         {r::kCmdFindStart, true},     {r::kCmdFindNext, true},     {r::kCmdAddBookmark, false},
         {r::kCmdAllBookmarks, true},  {r::kCmdMarkRead, false},    {r::kCmdMarkUnread, false},
         {r::kCmdGoToPage, true},      {r::kCmdFullScreen, false},  {r::kCmdFullScreen, false},
-        {r::kCmdVoice, true},         {r::kCmdFont, true},         {r::kCmdColors, true},
+        {r::kCmdFont, true},          {r::kCmdColors, true},
         {r::kCmdKeys, true},          {r::kCmdTextParams, true},   {r::kCmdStatusParams, true},
         {r::kCmdConvert, true},       {r::kCmdRecentFirst, false},
     };
@@ -134,7 +135,7 @@ TEST_F(ReaderCommands, DialogCommandsLayThePageOutAgainAndTheOthersDoNot) {
         bool relayout;
     };
     const Case cases[] = {
-        {r::kCmdOpen, true},        {r::kCmdVoice, true},       {r::kCmdFont, true},
+        {r::kCmdOpen, true},        {r::kCmdFont, true},
         {r::kCmdColors, true},      {r::kCmdKeys, true},        {r::kCmdTextParams, true},
         {r::kCmdStatusParams, true}, {r::kCmdConvert, true},    {r::kCmdAddBookmark, false},
         {r::kCmdMarkRead, false},   {r::kCmdMarkUnread, false}, {r::kCmdSpeak, false},

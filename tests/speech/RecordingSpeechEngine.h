@@ -10,6 +10,7 @@
 
 #include "platform/ui/Post.h"
 #include "speech/SpeechEngine.h"
+#include "speech/SpeechProvider.h"
 
 namespace quillo::testing {
 
@@ -112,13 +113,37 @@ public:
         return kSpeechOk;
     }
 
-private:
+    // Queues any event and posts the notification, as the engine does.
     static void Queue(RecordedSpeech& record, SpeechEvent event) {
         record.events.push_back(event);
         if (record.window != 0) platform::Post(record.window, kSpeechNotifyMessage, 0, record.window);
     }
 
+private:
     std::shared_ptr<RecordedSpeech> record_;
+};
+
+// A provider whose engines record into one record; createEngine gives null once `failCreate` is
+// set. The voices are the catalogue.
+struct RecordingProvider {
+    std::shared_ptr<RecordedSpeech> record = std::make_shared<RecordedSpeech>();
+    std::shared_ptr<RecordedSpeech> testRecord = std::make_shared<RecordedSpeech>();
+    std::shared_ptr<bool> failCreate = std::make_shared<bool>(false);
+    std::shared_ptr<int> created = std::make_shared<int>(0);
+    std::vector<InstalledVoiceInfo> voices = {{"English (America)", "409"}, {"Russian", "419"}, {"Russian Var", "419.1"},
+                                              {"Welsh", "cy"}};
+
+    // The first engine made is the reader's; later ones (a voice test's) record into testRecord.
+    SpeechProvider Provider() const {
+        SpeechProvider provider;
+        provider.createEngine = [record = record, testRecord = testRecord, failCreate = failCreate,
+                                 created = created]() -> std::unique_ptr<SpeechEngine> {
+            if (*failCreate) return nullptr;
+            return std::make_unique<RecordingSpeechEngine>((*created)++ == 0 ? record : testRecord);
+        };
+        provider.voices = [voices = voices] { return voices; };
+        return provider;
+    }
 };
 
 }  // namespace quillo::testing
