@@ -102,5 +102,36 @@ TEST_F(HeadlessSpeechTest, StopEmptiesTheSinkAndTheWavHoldsWhatWasHeard) {
     EXPECT_EQ(device_.NullAudio().Kept().size(), 2u * 22050u);
 }
 
+TEST_F(HeadlessSpeechTest, WaitUntilDoneMovesTheVirtualClockUntilTheTextHasPlayed) {
+    const std::string text = "One two three four five six seven eight.";
+    ASSERT_EQ(engine_->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);
+    const std::uint64_t start = device_.NowMs();
+    EXPECT_EQ(engine_->WaitUntilDone(-1), kSpeechOk);
+    std::int32_t speaking = -1;
+    engine_->IsSpeaking(speaking);
+    EXPECT_EQ(speaking, 0);
+    // Everything synthesized has been played, and the clock moved by what it lasts.
+    NullAudioSink& sink = device_.NullAudio();
+    EXPECT_EQ(sink.Pending(), 0u);
+    const std::uint64_t audioMs = sink.Played() * 1000 / static_cast<std::uint64_t>(sink.SampleRate());
+    EXPECT_GT(audioMs, 1500u);
+    EXPECT_GE(device_.NowMs() - start, audioMs);
+    EXPECT_LT(device_.NowMs() - start, audioMs + 100);
+    const std::vector<SpeechEvent> events = FetchQueuedEvents(*engine_);
+    EXPECT_EQ(CountEnds(events), 1);
+}
+
+TEST_F(HeadlessSpeechTest, WaitUntilDoneWithATimeOutGivesUpAfterThatMuchVirtualTime) {
+    const std::string text = ReadFixture("en-chunk.txt");
+    ASSERT_EQ(engine_->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);
+    ASSERT_TRUE(WaitForSynthesis(device_.NullAudio(), 3 * 22050));
+    const std::uint64_t start = device_.NowMs();
+    EXPECT_EQ(engine_->WaitUntilDone(1000), kSpeechFalse);
+    EXPECT_LE(device_.NowMs() - start, 1000u);
+    EXPECT_GE(device_.NowMs() - start, 900u);
+    engine_->PauseSpeaking();
+    EXPECT_EQ(engine_->WaitUntilDone(-1), kSpeechFalse);  // a paused wait would never end
+}
+
 }  // namespace
 }  // namespace quillo::platform

@@ -1,0 +1,228 @@
+// The "Voice" command and its dialog on the headless reader, with recording engines: what the
+// dialog shows, its rules for the controls, Test on its own engine, and what Ok does to the
+// speech binding.
+#include <gtest/gtest.h>
+
+#include "platform/ui/ListBox.h"
+#include "resources/ResourceIds.h"
+#include "speech/VoiceCommand.h"
+#include "speech/VoiceSettingsDialog.h"
+#include "tests/app/ReaderTestSupport.h"
+#include "tests/speech/RecordingSpeechEngine.h"
+
+namespace quillo::testing {
+namespace {
+
+namespace r = resources;
+
+class VoiceDialog : public ReaderTest {
+protected:
+    void RunWith(const std::vector<std::string>& config, std::vector<Step> steps) {
+        const std::string book = CopySample("english.txt");
+        std::vector<std::string> lines = {"File=" + book};
+        lines.insert(lines.end(), config.begin(), config.end());
+        WriteConfig(lines);
+        Run(std::move(steps), [this](ReaderWindow& window) { window.SetSpeechProvider(provider_.Provider()); });
+    }
+    Step Open() { return Command(r::kCmdVoice); }
+    VoiceSettingsDialog& Dialog() {
+        auto* dialog = dynamic_cast<VoiceSettingsDialog*>(System().ModalStack().back());
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+    bool Enabled(int id) { return Dialog().ControlById(id)->IsEnabled(); }
+    Step Type(int id, std::u16string text) {
+        return [this, id, text] { Dialog().SetCellText(id, text); };
+    }
+    Step Select(const char16_t* voice) {
+        return [this, voice] {
+            auto* list = Dialog().ControlAs<platform::ListBox>(r::kVoiceList);
+            // As the user would: step the list until the voice shows.
+            for (int i = 0; i < list->Count() && list->SelectedText() != voice; ++i) list->Step(1, true);
+            ASSERT_EQ(list->SelectedText(), voice);
+        };
+    }
+    Step ClickEnable() {
+        return [this] {
+            Dialog().FocusControl(r::kVoiceEnable);
+            device_.PushKey(platform::kKeyAction);
+        };
+    }
+    Step Ok() { return Press(platform::kKeySoftLeft); }
+    const Settings& Current() { return Window().View().settings; }
+
+    RecordingProvider provider_;
+};
+
+const std::vector<int> kRatePitch = {r::kVoiceRate, r::kVoiceRateSpin, r::kVoicePitch, r::kVoicePitchSpin};
+const std::vector<int> kSpeechControls = {r::kVoiceList,      r::kVoiceListSpin, r::kVoiceVolume, r::kVoiceVolumeSpin,
+                                          r::kVoiceRate,      r::kVoiceRateSpin, r::kVoicePitch,  r::kVoicePitchSpin};
+
+TEST_F(VoiceDialog, WithSpeechOffItOffersTheFirstVoiceWithTheSpeechControlsDisabled) {
+    RunWith({"UseTTS=0", "Voice=Russian"}, {Open(), [&] {
+        EXPECT_EQ(Dialog().Text(), u"Voice settings");
+        EXPECT_FALSE(Dialog().IsChecked(r::kVoiceEnable));
+        EXPECT_EQ(Dialog().ControlAs<platform::ListBox>(r::kVoiceList)->SelectedText(), u"English (America)");
+        EXPECT_EQ(Dialog().Values().voice, "English (America)");
+        for (const int id : kSpeechControls) EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_TRUE(Dialog().ControlById(r::kVoiceEnable)->HasFocus());
+        EXPECT_EQ(Dialog().SampleText(), kEnglishSampleText);
+        EXPECT_EQ(Dialog().ControlText(r::kVoiceVolume), u"10");
+        const std::string dump = Dump();
+        EXPECT_NE(dump.find("window kind=dialog id=220 title=\"Voice settings\""), std::string::npos) << dump;
+    }});
+}
+
+TEST_F(VoiceDialog, PlainRussianDisablesRateAndPitchAndItsVariantKeepsThem) {
+    RunWith({"UseTTS=1", "Voice=Russian"},
+            {Open(),
+             [&] {
+                 EXPECT_TRUE(Dialog().IsChecked(r::kVoiceEnable));
+                 for (const int id : kRatePitch) EXPECT_FALSE(Enabled(id)) << id;
+                 EXPECT_TRUE(Enabled(r::kVoiceVolume));
+                 EXPECT_EQ(Dialog().SampleText().size(), 48u);
+                 EXPECT_EQ(WorkingToWide(Dialog().SampleText()), kRussianSampleText);
+             },
+             Select(u"Russian Var"),
+             [&] {
+                 for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id;
+                 EXPECT_EQ(Dialog().SampleText().size(), 48u);
+             },
+             // Another language keeps the sample before.
+             Select(u"Welsh"),
+             [&] {
+                 EXPECT_EQ(Dialog().SampleText().size(), 48u);
+                 for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id;
+             },
+             Select(u"English (America)"), [&] { EXPECT_EQ(Dialog().SampleText(), kEnglishSampleText); },
+             Select(u"Russian"), [&] { for (const int id : kRatePitch) EXPECT_FALSE(Enabled(id)) << id; },
+             // Switching speech on again enables rate and pitch whatever the language.
+             ClickEnable(), ClickEnable(), [&] { for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id; },
+             Press(platform::kKeyBack)});
+}
+
+TEST_F(VoiceDialog, AVoiceOfAnotherLanguageFirstSpeaksEmptyText) {
+    RunWith({"UseTTS=1", "Voice=Welsh"}, {Open(), [&] { EXPECT_EQ(Dialog().SampleText(), ""); },
+                                          Menu({u"Test"}), [&] {
+                                              ASSERT_EQ(provider_.testRecord->texts.size(), 1u);
+                                              EXPECT_EQ(provider_.testRecord->texts[0], "");
+                                          }, Press(platform::kKeyBack)});
+}
+
+TEST_F(VoiceDialog, TestSpeaksTheSampleOnItsOwnEngineWithTheNumbersCutToEightBits) {
+    struct Case {
+        const char16_t* rate;
+        std::int32_t spoken;
+    };
+    for (const Case& c : {Case{u"300", 44}, Case{u"200", -56}, Case{u"-3", -3}}) {
+        SCOPED_TRACE(c.spoken);
+        provider_ = RecordingProvider();
+        RunWith({"UseTTS=1", "Voice=English (America)"},
+                {Open(), Type(r::kVoiceRate, c.rate), Type(r::kVoiceVolume, u"300"), Menu({u"Test"}),
+                 [&] {
+                     const RecordedSpeech& test = *provider_.testRecord;
+                     ASSERT_EQ(test.texts.size(), 1u);
+                     EXPECT_EQ(test.texts[0], kEnglishSampleText);
+                     EXPECT_EQ(test.voices, std::vector<std::string>{"English (America)"});
+                     EXPECT_EQ(test.rates, std::vector<std::int32_t>{c.spoken});
+                     EXPECT_EQ(test.volumes, std::vector<std::int32_t>{44});
+                     // The wait ended when the sample had been said; the reader's engine was not used.
+                     EXPECT_TRUE(test.unfinished.empty());
+                     EXPECT_TRUE(provider_.record->texts.empty());
+                 },
+                 Menu({u"Test"}),
+                 // The same voice is not set again.
+                 [&] { EXPECT_EQ(provider_.testRecord->voices.size(), 1u); },
+                 Ok(), [&] {
+                     EXPECT_EQ(Current().rate, c.spoken);
+                     EXPECT_EQ(Current().volume, 44);
+                 }});
+    }
+}
+
+TEST_F(VoiceDialog, LettersInVolumeGiveZeroWithABeepAndTheNumbersAfterItAreNotTaken) {
+    int beeps = 0;
+    RunWith({"UseTTS=1", "Voice=English (America)", "Rate=2", "Pitch=1"},
+            {Open(), Type(r::kVoiceVolume, u"loud"), Type(r::kVoiceRate, u"7"), Type(r::kVoicePitch, u"5"),
+             [&] { beeps = device_.BeepCount(); }, Ok(), [&] {
+                 EXPECT_EQ(device_.BeepCount(), beeps + 1);
+                 EXPECT_EQ(Current().volume, 0);
+                 EXPECT_EQ(Current().rate, 2);
+                 EXPECT_EQ(Current().pitch, 1);
+                 EXPECT_TRUE(Current().useSpeech);
+             }});
+}
+
+TEST_F(VoiceDialog, ChangingOnlyTheRateSetsTheNumbersButNotTheVoice) {
+    RunWith({"UseTTS=1", "Voice=English (America)"}, {Open(), Type(r::kVoiceRate, u"4"), Ok(), [&] {
+        const RecordedSpeech& reader = *provider_.record;
+        EXPECT_EQ(reader.voices.size(), 1u);  // the one of the start-up
+        EXPECT_EQ(reader.rates.back(), 4);
+        EXPECT_EQ(reader.pitches.size(), 2u);
+        EXPECT_EQ(reader.volumes.size(), 2u);
+        EXPECT_EQ(Current().rate, 4);
+    }, Open(), Select(u"Welsh"), Ok(), [&] {
+        EXPECT_EQ(provider_.record->voices.back(), "Welsh");
+        EXPECT_EQ(Current().voice, "Welsh");
+    }});
+}
+
+TEST_F(VoiceDialog, SwitchingSpeechOffReleasesTheEngineAndOnMakesANewOne) {
+    RunWith({"UseTTS=1", "Voice=English (America)"},
+            {Open(), ClickEnable(), Ok(),
+             [&] {
+                 EXPECT_EQ(Window().Engine(), nullptr);
+                 EXPECT_FALSE(Current().useSpeech);
+                 EXPECT_EQ(Current().voice, "English (America)");
+             },
+             Open(), ClickEnable(), Select(u"Russian"), Ok(), [&] {
+                 EXPECT_NE(Window().Engine(), nullptr);
+                 EXPECT_TRUE(Current().useSpeech);
+                 EXPECT_EQ(Current().voice, "Russian");
+                 // The new engine (recorded as a test's, being the second made) was bound fully.
+                 const RecordedSpeech& made = *provider_.testRecord;
+                 EXPECT_EQ(made.voices, std::vector<std::string>{"Russian"});
+                 EXPECT_EQ(made.interest, kAllSpeechEvents);
+                 EXPECT_EQ(made.window, Window().Handle());
+             }});
+}
+
+TEST_F(VoiceDialog, AnEngineThatCannotBeMadeIsToldAndNothingIsStored) {
+    std::string message;
+    RunWith({"UseTTS=0", "Rate=3"},
+            {Open(), ClickEnable(), Type(r::kVoiceRate, u"9"), [&] { *provider_.failCreate = true; }, Ok(),
+             [&] {
+                 const auto box = System().Describe().messageBox;
+                 ASSERT_TRUE(box.has_value());
+                 message = platform::ToUtf8(box->text);
+                 device_.PushKey(platform::kKeyAction);
+             },
+             [&] {
+                 EXPECT_EQ(message, kCantCreateEngineMessage);
+                 EXPECT_FALSE(Current().useSpeech);
+                 EXPECT_EQ(Current().rate, 3);
+                 EXPECT_EQ(Current().voice, "");
+             }});
+}
+
+TEST_F(VoiceDialog, WithoutVoicesTheCheckBoxCannotStayChecked) {
+    provider_.voices.clear();
+    RunWith({"UseTTS=0"}, {Open(), ClickEnable(), [&] {
+        EXPECT_FALSE(Dialog().IsChecked(r::kVoiceEnable));
+        for (const int id : kSpeechControls) EXPECT_FALSE(Enabled(id)) << id;
+    }, Ok(), [&] { EXPECT_FALSE(Current().useSpeech); }});
+}
+
+TEST_F(VoiceDialog, TheCommandStopsSpeechAndCancelStillLaysThePageOutAgain) {
+    int paints = 0;
+    RunWith({"UseTTS=1", "Voice=English (America)"},
+            {Command(r::kCmdSpeak), [&] { paints = Window().View().fullPaints; }, Open(),
+             [&] { EXPECT_EQ(provider_.record->stops, 1); }, Press(platform::kKeyBack), [&] {
+                 EXPECT_EQ(System().ActiveWindow(), &Window());
+                 EXPECT_GT(Window().View().fullPaints, paints);
+                 EXPECT_TRUE(Current().useSpeech);
+             }});
+}
+
+}  // namespace
+}  // namespace quillo::testing
