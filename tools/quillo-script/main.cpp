@@ -16,8 +16,7 @@ constexpr int kUsageExitCode = 64;
 
 void Usage(std::FILE* to) {
     std::fputs(
-        "Usage: quillo-script --home DIR [--wav FILE] [SCRIPT]
-"
+        "Usage: quillo-script --home DIR [--wav FILE] [SCRIPT]\n"
         "\n"
         "Runs the Quillo reader on a headless 480x640 screen with DIR as its program folder:\n"
         "DIR/quillo.cfg is its configuration (written back at exit) and DIR holds its\n"
