@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -116,11 +117,18 @@ private:
     }
 
     // The clock moves on from timer to timer, so that every tick due on the way is delivered, as
-    // it would be while the time passed.
+    // it would be while the time passed. While the reader speaks it moves in rounds of
+    // kSpeechRoundMs, so that the page turns come as the words are heard, and it waits for the
+    // synthesizer whenever it has not made the audio yet: on a device with a sound card
+    // synthesis runs far ahead of playback, and the headless clock must not outrun it.
     bool AdvanceClock(const Step& step, platform::WindowSystem* system) {
         const std::uint64_t left = step.milliseconds - progress_;
         if (left == 0) return true;
         std::uint64_t advance = left;
+        if (ReaderSpeaks()) {
+            if (WaitingForSynthesis(step)) return false;
+            advance = std::min(advance, kSpeechRoundMs);
+        }
         if (system) {
             if (const std::optional<std::uint64_t> delay = system->NextTimerDelay()) {
                 // A timer due now ticks first; the loop delivers it before the next round.
@@ -141,6 +149,7 @@ private:
         SpeechEngine* engine = window_ ? window_->Engine() : nullptr;
         std::int32_t speaking = 0;
         if (!engine || engine->IsSpeaking(speaking) < 0 || speaking == 0) {
+            synthesisWaitStart_.reset();
             if (++idleRounds_ < 2) return false;
             idleRounds_ = 0;
             return true;
@@ -150,15 +159,37 @@ private:
             Fail(step, "speech did not end within 48 hours");
             return true;
         }
-        // While the sink is empty the synthesizer is still at work in real time; the clock moves
-        // only over audio, so the virtual time of a run is the time its speech takes.
-        if (device_->NullAudio().Pending() == 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            return false;
-        }
+        // The clock moves only over audio, so the virtual time of a run is the time its speech
+        // takes.
+        if (WaitingForSynthesis(step)) return false;
         device_->AdvanceClock(kSpeechRoundMs);
         progress_ += kSpeechRoundMs;
         return false;
+    }
+
+    bool ReaderSpeaks() const {
+        SpeechEngine* engine = window_ ? window_->Engine() : nullptr;
+        std::int32_t speaking = 0;
+        return engine && engine->IsSpeaking(speaking) >= 0 && speaking == 1;
+    }
+
+    // True while speech has no audio ready yet (a round of the step is then spent waiting a
+    // little in real time); fails the step when the synthesizer gives nothing for ten seconds.
+    bool WaitingForSynthesis(const Step& step) {
+        using Clock = std::chrono::steady_clock;
+        if (device_->NullAudio().Pending() > 0) {
+            synthesisWaitStart_.reset();
+            return false;
+        }
+        const Clock::time_point now = Clock::now();
+        if (!synthesisWaitStart_) synthesisWaitStart_ = now;
+        if (now - *synthesisWaitStart_ > std::chrono::seconds(10)) {
+            Fail(step, "speech gave no audio for ten seconds");
+            synthesisWaitStart_.reset();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return true;
     }
 
     const std::vector<Step>& steps_;
@@ -170,6 +201,7 @@ private:
     std::uint64_t progress_ = 0;  // of a step that takes rounds: milliseconds done
     int closes_ = 0;
     int idleRounds_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> synthesisWaitStart_;
     bool failed_ = false;
 };
 
