@@ -1,11 +1,16 @@
 #include "app/ReaderApp.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <future>
 
 #include "app/ReaderWindow.h"
 #include "browser/FileBrowser.h"
 #include "platform/Device.h"
 #include "platform/system/CloseSignals.h"
+#include "platform/system/InstanceChannel.h"
+#include "platform/system/NativePath.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/tts/EspeakProvider.h"
 #include "platform/ui/Post.h"
@@ -43,6 +48,32 @@ void RequestClose(platform::WindowSystem& system, int round = 0) {
     });
 }
 
+// Opens a book handed to the reader (on its command line or by a second start), on the UI thread.
+// False while the reader cannot take it yet: a menu, a dialog or a message box is in front, whose
+// work the book must not cut into.
+bool OpenHandedBook(platform::WindowSystem& system, ReaderWindow& window, const std::u16string& path) {
+    // A reader that is ending drops the book.
+    if (!window.IsCreated() || window.HasEnded()) return true;
+    if (system.ActiveWindow() != &window || system.OpenMenu()) return false;
+    system.GetDevice().BringToFront();
+    window.Context().services.StopSpeech();
+    window.OpenBook(path);
+    return true;
+}
+
+// The channel's receiver: runs the opening on the UI thread and waits for its answer, or until
+// the reader stops listening.
+bool OfferToReader(platform::WindowSystem& system, ReaderWindow& window, const std::atomic<bool>& stopping,
+                   const std::u16string& path) {
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> taken = answer->get_future();
+    system.PostAutomation([&system, &window, path, answer] { answer->set_value(OpenHandedBook(system, window, path)); });
+    while (taken.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (stopping) return false;
+    }
+    return taken.get();
+}
+
 }  // namespace
 
 int RunReaderProgram(const ReaderProgram& program) {
@@ -51,22 +82,40 @@ int RunReaderProgram(const ReaderProgram& program) {
         case platform::InstanceStatus::kFailed:
             std::fprintf(stderr, "%s: %s\n", program.programName.c_str(), lock.Failure().c_str());
             return kExitLockFailed;
-        // The running reader keeps the screen; this one leaves without a trace.
-        case platform::InstanceStatus::kAlreadyRunning: return kExitAlreadyRunning;
+        // The running reader keeps the screen; this one leaves without a trace, or hands it the book.
+        case platform::InstanceStatus::kAlreadyRunning:
+            if (!program.bookPath.empty() &&
+                !platform::HandPathToRunningInstance(program.bookPath, platform::kInstanceName, program.lockFolder)) {
+                std::fprintf(stderr, "%s: the running reader did not take %s\n", program.programName.c_str(),
+                             platform::ToNativePath(program.bookPath).c_str());
+            }
+            return kExitAlreadyRunning;
         case platform::InstanceStatus::kFirst: break;
     }
+    // Listening before the window opens, so that a second start that comes early is not turned away.
+    platform::InstanceChannelListener channel(platform::kInstanceName, program.lockFolder);
     int exitCode = 0;
     std::unique_ptr<platform::Device> device = program.openDevice ? program.openDevice(exitCode) : nullptr;
     if (!device) return exitCode;
     platform::WindowSystem system(*device, resources::Catalog());
     // Declared after the window system, so that it stops before the system goes.
     platform::CloseSignalWatch signals([&system] { RequestClose(system); });
-    return RunReaderWindow([&](ReaderWindow& window) {
+    std::atomic<bool> stopping{false};
+    const int result = RunReaderWindow([&](ReaderWindow& window) {
         // The reader speaks through espeak-ng on the device's own sound; a driver may hand it
         // another provider in prepare.
         window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device->Audio(), &platform::Post));
         if (program.prepare) program.prepare(window, *device);
+        channel.Start([&system, &window, &stopping](const std::u16string& path) {
+            return OfferToReader(system, window, stopping, path);
+        });
+        // The book of the command line comes after the one start-up restores, the same way.
+        if (!program.bookPath.empty()) channel.Offer(program.bookPath);
     });
+    // The channel's thread reaches the window and the window system; it ends before they go.
+    stopping = true;
+    channel.Stop();
+    return result;
 }
 
 }  // namespace quillo

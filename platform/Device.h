@@ -88,6 +88,9 @@ public:
 
     virtual AudioSink& Audio() = 0;
     virtual void Beep() = 0;
+    // Asks the desktop to show the device's window in front of the others (un-minimised), as when
+    // a second start hands the running reader a book. Nothing for a device without a desktop.
+    virtual void BringToFront() {}
 };
 
 }  // namespace quillo::platform

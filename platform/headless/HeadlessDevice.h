@@ -41,6 +41,7 @@ public:
     int BatteryPercent() const override;
     AudioSink& Audio() override { return audio_; }
     void Beep() override;
+    void BringToFront() override { ++frontRequests_; }
 
     // Input queue. Safe from any thread.
     void PushEvent(InputEvent event);
@@ -64,6 +65,7 @@ public:
     NullAudioSink& NullAudio() { return audio_; }
     int PresentCount() const { return presentCount_; }
     int BeepCount() const { return beepCount_; }
+    int FrontRequests() const { return frontRequests_; }
 
     // Writes the screen as it is now to a PNG file. False on failure.
     bool WriteScreenPng(const std::string& path) const;
@@ -85,6 +87,7 @@ private:
     NullAudioSink audio_;
     int presentCount_ = 0;
     int beepCount_ = 0;
+    int frontRequests_ = 0;
 };
 
 }  // namespace quillo::platform

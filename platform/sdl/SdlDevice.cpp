@@ -128,6 +128,12 @@ public:
     int BatteryPercent() const override { return ReadBatteryPercent(); }
     AudioSink& Audio() override { return *audio_; }
 
+    void BringToFront() override {
+        if (window_ == nullptr) return;
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
     void Beep() override {
         constexpr int kRate = 22050;
         if (beepDevice_ == 0) {

@@ -76,6 +76,7 @@ void Usage(std::FILE* to) {
         "    state status=\" 87% 12/40 09:05 \"   the status bar's text\n"
         "    state speech=idle|speaking|paused   the reader's speech\n"
         "    state speakPosition=N         book offset of the chunk spoken last\n"
+        "    state currentFolder=\"/home/\"  the file browser (134): the folder it lists\n"
         "  menu level=0                    (one per open pop-up, from the soft key's) with its items:\n"
         "    item kind=item id=32786 text=\"Next page\" enabled=1 checked=0 selected=1\n"
         "  messagebox caption=\"\" text=\"...\" buttons=\"OK\" icon=error\n"

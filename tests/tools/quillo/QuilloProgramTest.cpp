@@ -1,8 +1,17 @@
 // The quillo program as a user starts it: without a display it says so and names quillo-script;
-// a second start while one runs leaves at once, quietly, with 0. Arguments are not looked at.
+// a second start while one runs leaves at once, quietly, with 0, handing over the book it was
+// given as a full path; --help and --version answer, and a mistake in the command line gives the
+// usage line and exit code 2.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/system/InstanceChannel.h"
+#include "platform/system/NativePath.h"
 #include "platform/system/SingleInstance.h"
+#include "support/Version.h"
 #include "tests/app/TestFiles.h"
 #include "tests/testing/RunProgram.h"
 
@@ -33,6 +42,49 @@ TEST_F(QuilloProgram, ASecondInstanceLeavesQuietlyWithZero) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
+}
+
+TEST_F(QuilloProgram, ASecondStartHandsItsBookOverAsAFullPath) {
+    platform::SingleInstanceLock first(platform::kInstanceName, runtime_.Root().string());
+    ASSERT_EQ(first.Status(), platform::InstanceStatus::kFirst);
+    platform::InstanceChannelListener channel(platform::kInstanceName, runtime_.Root().string());
+    std::mutex mutex;
+    std::vector<std::u16string> received;
+    channel.Start([&](const std::u16string& path) {
+        std::lock_guard lock(mutex);
+        received.push_back(path);
+        return true;
+    });
+    std::filesystem::create_directories(runtime_.Root() / "books");
+    const ProcessResult run = RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {"books/./war.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    // The answer came before the program ended; the path is the one the user meant, in full.
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(received, std::vector<std::u16string>{platform::FromNativePath((runtime_.Root() / "books/war.txt").string())});
+}
+
+TEST_F(QuilloProgram, HelpAndVersionAnswerOnStandardOutput) {
+    const ProcessResult help = RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: quillo [BOOK]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {"-h"}).out, help.out);
+    const ProcessResult version = RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quillo ") + kVersion + "\n");
+}
+
+TEST_F(QuilloProgram, AMistakeInTheCommandLineGivesTheUsageLineAndTwo) {
+    const std::vector<std::vector<std::string>> mistakes = {{"--frobnicate"}, {"a.txt", "b.txt"}, {""}, {"-"}};
+    for (const auto& args : mistakes) {
+        const ProcessResult run = RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, args);
+        EXPECT_EQ(run.status, 2) << args.front();
+        EXPECT_EQ(run.err, "Usage: quillo [BOOK]\nTry 'quillo --help'.\n") << args.front();
+        EXPECT_EQ(run.out, "");
+    }
+    // After "--" a name that starts with a dash is a book (here: none runs, and there is no display).
+    EXPECT_EQ(RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {"--", "-odd.txt"}).status, 3);
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// A book named to the program: opened after start-up has restored the last one, reported when it
+// cannot be opened, and handed by a second start to the reader that runs, which opens it when its
+// own window is in front and comes to the front.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/AboutDialog.h"
+#include "platform/system/InstanceChannel.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/ReaderTestSupport.h"
+
+namespace quillo::testing {
+namespace {
+
+class HandedBook : public ReaderTest {
+protected:
+    // Runs the whole program on a headless device with the steps, as RunReaderProgram runs it.
+    int RunProgram(const std::u16string& bookPath, std::vector<Step> steps) {
+        platform::SetProgramPathOverride(HomePath("quillo"));
+        std::size_t next = 0;
+        int closes = 0;
+        ReaderProgram program;
+        program.lockFolder = home_.Root().string();
+        program.bookPath = bookPath;
+        program.openDevice = [&](int&) -> std::unique_ptr<platform::Device> {
+            auto device = std::make_unique<platform::HeadlessDevice>();
+            headless_ = device.get();
+            device->SetIdleHook([&] {
+                if (next < steps.size()) {
+                    Step step = steps[next++];
+                    step();
+                    return;
+                }
+                headless_->PushClose();
+                if (++closes > 50) std::_Exit(3);
+            });
+            return device;
+        };
+        program.prepare = [&](ReaderWindow& window, platform::Device&) { reader_ = &window; };
+        const int result = RunReaderProgram(program);
+        EXPECT_EQ(next, steps.size()) << "the reader ended before every step ran";
+        reader_ = nullptr;
+        return result;
+    }
+
+    // The hand-over comes from another thread: lets the reader's loop run until the condition
+    // holds, for at most a few seconds of real time.
+    Step WaitUntil(std::function<bool()> condition) {
+        return [condition] {
+            for (int i = 0; i < 300 && !condition(); ++i) {
+                platform::WindowSystem::Current()->ProcessPending();
+                if (!condition()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(condition());
+        };
+    }
+    Step TitleIs(std::u16string title) {
+        return WaitUntil([this, title] { return reader_->Text() == title; });
+    }
+
+    ReaderWindow* reader_ = nullptr;
+    platform::HeadlessDevice* headless_ = nullptr;
+};
+
+TEST_F(HandedBook, ANamedBookOpensAfterTheLastOneAndJoinsTheRecentFiles) {
+    const std::string first = CopySample("english.txt");
+    const std::string second = CopySample("russian-cp1251.txt");
+    WriteConfig({"File=" + first, "MRU=" + first + ";"});
+    RunProgram(Wide(second), {TitleIs(u"russian-cp1251.txt"), [&] {
+                                  EXPECT_EQ(reader_->View().settings.recentFiles,
+                                            (std::vector<WideString>{Wide(second), Wide(first)}));
+                                  EXPECT_EQ(headless_->FrontRequests(), 1);
+                              }});
+    // The last book was restored first: its state was saved when the named one opened.
+    EXPECT_TRUE(std::filesystem::exists(first + ".trc"));
+    EXPECT_NE(ConfigText().find("File=" + second), std::string::npos);
+}
+
+TEST_F(HandedBook, ANamedBookThatIsMissingShowsTheOpenError) {
+    const std::string first = CopySample("english.txt");
+    WriteConfig({"File=" + first, "MRU=" + first + ";"});
+    RunProgram(HomePath("missing.txt"),
+               {WaitUntil([] { return platform::WindowSystem::Current()->Describe().messageBox.has_value(); }),
+                [&] {
+                    const auto box = platform::WindowSystem::Current()->Describe().messageBox;
+                    ASSERT_TRUE(box.has_value());
+                    EXPECT_EQ(box->text, u"ERROR: can't open file!");
+                    headless_->PushKey(platform::kKeyAction);
+                },
+                [&] {
+                    EXPECT_EQ(reader_->View().settings.recentFiles, std::vector<WideString>{Wide(first)});
+                    EXPECT_FALSE(HasOpenBook(reader_->View().bookState.book));
+                }});
+}
+
+TEST_F(HandedBook, ASecondStartHandsItsBookToTheRunningReader) {
+    const std::string first = CopySample("english.txt");
+    const std::string second = CopySample("russian-cp1251.txt");
+    WriteConfig({"File=" + first, "MRU=" + first + ";"});
+    RunProgram({}, {[&] {
+                        EXPECT_EQ(reader_->Text(), u"english.txt");
+                        EXPECT_EQ(headless_->FrontRequests(), 0);
+                        // A second start with the same lock folder.
+                        bool opened = false;
+                        ReaderProgram again;
+                        again.lockFolder = home_.Root().string();
+                        again.bookPath = Wide(second);
+                        again.openDevice = [&](int&) -> std::unique_ptr<platform::Device> {
+                            opened = true;
+                            return nullptr;
+                        };
+                        EXPECT_EQ(RunReaderProgram(again), kExitAlreadyRunning);
+                        EXPECT_FALSE(opened);
+                    },
+                    TitleIs(u"russian-cp1251.txt"), [&] {
+                        EXPECT_EQ(headless_->FrontRequests(), 1);
+                        EXPECT_EQ(reader_->View().settings.recentFiles.front(), Wide(second));
+                    }});
+}
+
+TEST_F(HandedBook, AHandedBookWaitsWhileADialogIsOpen) {
+    const std::string first = CopySample("english.txt");
+    const std::string second = CopySample("russian-cp1251.txt");
+    WriteConfig({"File=" + first});
+    RunProgram({}, {[&] { reader_->PostMessage(platform::kMsgCommand, platform::MakeCommandParam(resources::kCmdAbout)); },
+                    [&] {
+                        ASSERT_NE(dynamic_cast<AboutDialog*>(platform::WindowSystem::Current()->ActiveWindow()), nullptr);
+                        std::thread starter([&] {
+                            EXPECT_TRUE(platform::HandPathToRunningInstance(Wide(second), platform::kInstanceName,
+                                                                            home_.Root().string()));
+                        });
+                        starter.join();
+                        // Time passes with the dialog open; the book waits.
+                        for (int i = 0; i < 30; ++i) {
+                            platform::WindowSystem::Current()->ProcessPending();
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        }
+                        EXPECT_EQ(reader_->Text(), u"english.txt");
+                        headless_->PushKey(platform::kKeySoftLeft);  // the dialog's Ok
+                    },
+                    TitleIs(u"russian-cp1251.txt")});
+}
+
+}  // namespace
+}  // namespace quillo::testing
