@@ -2,8 +2,13 @@
 
 #include <array>
 
+#include "command/ReaderContext.h"
+#include "platform/Keys.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/TaskBar.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSystem.h"
+#include "settings/Settings.h"
 
 namespace quillo {
 
@@ -52,6 +57,37 @@ bool ActionOpensDialog(const KeyMap& keyMap, int virtualKey) {
         }
     }
     return false;
+}
+
+void OnHotKey(ReaderContext& context, int virtualKey) {
+    ReaderServices& services = context.services;
+    if (services.IsFullScreen() && ActionOpensDialog(context.settings.keyMap, virtualKey)) services.ToggleFullScreen();
+    if (virtualKey == platform::kKeyBack) {
+        platform::NavigateBack(services.DialogOwner());
+        return;
+    }
+    if (const KeyBinding* binding = BoundKey(context.settings.keyMap, virtualKey)) {
+        // A copy: the action may change the key map the binding lives in.
+        const WideString action = binding->actionName;
+        RunAction(context, action);
+    }
+}
+
+void RunAction(ReaderContext& context, const WideString& actionName) {
+    const ActionInfo* action = FindAction(actionName);
+    if (!action) return;
+    if (actionName == kLockAction) {
+        LockDevice();
+    } else if (action->command != 0) {
+        context.services.RunCommand(action->command);
+    }
+}
+
+void LockDevice() {
+    platform::Window* taskBar = platform::FindWindow(u"Tray", u"Tray");
+    if (!taskBar) return;
+    taskBar->Send(platform::kMsgHotKey, static_cast<std::uintptr_t>(platform::TaskBar::kLockHotKeyId),
+                  platform::MakeHotKeyParam(0, platform::TaskBar::kLockKey));
 }
 
 }  // namespace quillo

@@ -3,6 +3,7 @@
 // Exit. Every other row names the handler of the subsystem that owns the command; a row without a
 // handler gets its speech stop and its relayout only.
 #include "app/AboutDialog.h"
+#include "app/KeysDialog.h"
 #include "app/ReaderWindow.h"
 #include "app/RecentFiles.h"
 #include "convert/ConverterDialog.h"
@@ -96,7 +97,7 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdVoice, true, &VoiceCommand, true},
         {r::kCmdFont, true, &ShowFontDialog, true},
         {r::kCmdColors, true, &ShowColors, true},
-        {r::kCmdKeys, true, nullptr, true},
+        {r::kCmdKeys, true, &KeysCommand, true},
         {r::kCmdTextParams, true, &ShowTextParams, true},
         {r::kCmdStatusParams, true, &ShowStatusParams, true},
         {r::kCmdConvert, true, &ConvertCommand, true},

@@ -6,7 +6,6 @@
 #include "app/ClockTimer.h"
 #include "app/HotKeys.h"
 #include "app/RecentFiles.h"
-#include "platform/Keys.h"
 #include "render/PageRenderer.h"
 #include "render/StatusBar.h"
 #include "settings/SettingsCodecs.h"
@@ -220,29 +219,9 @@ void ReaderWindow::UnregisterHotKeys() {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnHotKey(const Message& message) {
-    DispatchHotKey(platform::HotKeyOf(message).key);
+    ReaderContext context = Context();
+    quillo::OnHotKey(context, platform::HotKeyOf(message).key);
     return 0;
-}
-
-void ReaderWindow::DispatchHotKey(int virtualKey) {
-    // A dialog would take the focus and end full-screen mode anyway; leaving it first keeps the
-    // page laid out for the window the dialog returns to.
-    if (fullScreen_ && ActionOpensDialog(settings_.keyMap, virtualKey)) ToggleFullScreen();
-    if (virtualKey == platform::kKeyBack) {
-        platform::NavigateBack(*this);
-        return;
-    }
-    if (const KeyBinding* binding = BoundKey(settings_.keyMap, virtualKey)) {
-        const WideString action = binding->actionName;
-        RunAction(action);
-    }
-}
-
-void ReaderWindow::RunAction(const WideString& actionName) {
-    // An action runs the handler of its menu command; an unknown name, and "Lock", whose work
-    // belongs to the key settings, do nothing here.
-    const ActionInfo* action = FindAction(actionName);
-    if (action && action->command != 0) RunCommand(action->command);
 }
 
 // ---- Timer
@@ -401,6 +380,8 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     state.emplace_back("pageLength", std::to_string(page_.pageLength));
     state.emplace_back("bookSize", std::to_string(open ? book.Size() : 0));
     state.emplace_back("fullScreen", fullScreen_ ? "1" : "0");
+    const platform::WindowSystem* system = platform::WindowSystem::Current();
+    state.emplace_back("locked", system && system->IsLocked() ? "1" : "0");
     state.emplace_back("orientation", std::to_string(settings_.orientation));
     // What the settings dialogs change, in the text form the configuration file keeps.
     state.emplace_back("font", platform::DumpQuoted(platform::ToUtf8(WorkingToWide(FormatFont(settings_.textFont)))));

@@ -139,8 +139,6 @@ private:
     // ---- Hot keys.
     void RegisterHotKeys();
     void UnregisterHotKeys();
-    void DispatchHotKey(int virtualKey);
-    void RunAction(const WideString& actionName);
 
     // ---- Helpers.
     PageContext Paging();

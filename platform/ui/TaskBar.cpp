@@ -54,13 +54,15 @@ Rect TaskBar::DoneButtonRect() const {
     return {client.right - 40, 3, client.right - 4, client.bottom - 3};
 }
 
+std::uint32_t MillisecondsToNextMinute(const LocalTime& now) {
+    const int elapsed = now.second * 1000 + now.millisecond;
+    return static_cast<std::uint32_t>(60000 - elapsed % 60000);
+}
+
 void TaskBar::ArmClock() {
     WindowSystem* system = WindowSystem::Current();
     if (!system) return;
-    // The next tick falls at the turn of the minute, so the clock never shows a stale minute.
-    const LocalTime now = system->GetDevice().Now();
-    const int elapsed = now.second * 1000 + now.millisecond;
-    SetTimer(kClockTimerId, static_cast<std::uint32_t>(60000 - elapsed % 60000));
+    SetTimer(kClockTimerId, MillisecondsToNextMinute(system->GetDevice().Now()));
 }
 
 std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
@@ -74,9 +76,13 @@ std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
                 ArmClock();
             }
             return 0;
-        case kMsgHotKey:
-            if (message.wParam == kLockHotKeyId) ++lockRequests_;
+        case kMsgHotKey: {
+            const HotKeyParam hotKey = HotKeyOf(message);
+            if (hotKey.id == kLockHotKeyId && hotKey.key == kLockKey) {
+                if (WindowSystem* system = WindowSystem::Current()) system->Lock();
+            }
             return 0;
+        }
         case kMsgTap: {
             const int x = SignedLowWord(message.lParam);
             const int y = SignedHighWord(message.lParam);

@@ -1,12 +1,13 @@
 // TaskBar: the shell's bar at the top of the screen, 26 pixels high, of class "Tray" and titled
 // "Tray" so that a program can find it to hide and show it. It shows the active dialog's title on
 // the left and the clock on the right, and, when the dialog asked for one, a done button that
-// sends OK to it. The shell's own lock hot key (id 365) sent to it is counted: locking the device
-// is the shell's business, and this device has nothing to lock.
+// sends OK to it. The shell's own lock hot key (id 365, key 0xC6) sent to it locks the device: the
+// window system covers the screen with its lock screen until the unlock gesture (LockScreen.h).
 #pragma once
 
 #include <string>
 
+#include "platform/Device.h"
 #include "platform/ui/Window.h"
 
 namespace quillo::platform {
@@ -14,6 +15,7 @@ namespace quillo::platform {
 class TaskBar final : public Window {
 public:
     static constexpr int kLockHotKeyId = 365;
+    static constexpr int kLockKey = 0xC6;
     static constexpr int kClockTimerId = 1;
 
     TaskBar();
@@ -27,7 +29,6 @@ public:
     std::u16string ClockText() const;
     bool ShowsDoneButton() const;
     Rect DoneButtonRect() const;
-    int LockRequests() const { return lockRequests_; }
 
 protected:
     std::optional<std::intptr_t> OnMessage(const Message& message) override;
@@ -35,8 +36,9 @@ protected:
 
 private:
     void ArmClock();
-
-    int lockRequests_ = 0;
 };
+
+// How long until the turn of the next minute, for a clock that must never show a stale minute.
+std::uint32_t MillisecondsToNextMinute(const LocalTime& now);
 
 }  // namespace quillo::platform

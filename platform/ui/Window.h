@@ -36,8 +36,8 @@ enum class WindowKind : std::uint8_t {
 };
 
 // Where a top-level window sits in the stacking: ordinary windows, then the task bar above them,
-// then open menus above everything.
-enum class WindowBand : std::uint8_t { kNormal, kTaskBar, kPopup };
+// then open menus, and the lock screen above everything.
+enum class WindowBand : std::uint8_t { kNormal, kTaskBar, kPopup, kLock };
 
 // The canvas a paint handler draws with, over the window's own area (0, 0 is the window's top-left).
 struct PaintSession {

@@ -8,6 +8,7 @@
 #include "platform/Keys.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/LockScreen.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/Post.h"
@@ -64,6 +65,8 @@ WindowSystem::~WindowSystem() {
         menuBars_.pop_back();
         Destroy(*bar, false);
     }
+    if (lockScreen_) Destroy(*lockScreen_, false);
+    lockScreen_.reset();
     if (taskBar_) Destroy(*taskBar_, false);
     taskBar_.reset();
     // Windows whose objects outlive the system are only let go of: they cannot be reached anymore.
@@ -454,6 +457,8 @@ int WindowSystem::TrackMenu(Menu& menu, Window& owner, const Rect& anchor, bool 
 }
 
 bool WindowSystem::ChooseMenuPath(const std::vector<std::u16string>& path) {
+    // A locked device offers no menu.
+    if (IsLocked()) return false;
     if (!OpenMenu()) {
         Window* active = ActiveWindow();
         MenuBar* bar = active ? MenuBarOf(*active) : nullptr;
@@ -510,6 +515,19 @@ bool WindowSystem::ShellFails(ShellOperation operation) const {
     return operation == ShellOperation::kInitDialog ? failInitDialog_ : failCreateMenuBar_;
 }
 
+void WindowSystem::Lock() {
+    if (lockScreen_) return;
+    auto screen = std::make_unique<LockScreen>();
+    if (!CreateTopLevel(*screen, nullptr, ScreenBounds(), WindowBand::kLock)) return;
+    lockScreen_ = std::move(screen);
+}
+
+void WindowSystem::Unlock() {
+    if (!lockScreen_) return;
+    std::unique_ptr<LockScreen> screen = std::move(lockScreen_);
+    Destroy(*screen, true);
+}
+
 // ---- Fonts
 
 const Font& WindowSystem::GetFont(const LogFont& description) {
@@ -541,6 +559,10 @@ void WindowSystem::EndWait() {
 // ---- Input routing
 
 void WindowSystem::RouteInput(const InputEvent& event) {
+    if (lockScreen_ && event.kind != InputKind::kClose) {
+        if (lockScreen_->TakeInput(event) == LockInput::kUnlock) Unlock();
+        return;
+    }
     switch (event.kind) {
         case InputKind::kKeyDown: RouteKeyDown(event.key); break;
         case InputKind::kKeyUp: break;

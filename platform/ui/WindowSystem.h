@@ -8,7 +8,8 @@
 // they end, and every loop delivers posted messages, timer ticks and paints to all windows, so the
 // reader window below a dialog still gets its clock tick.
 //
-// Input routing, in order: a registered hot key goes to its window; an open menu takes keys and
+// Input routing, in order: while the device is locked, the lock screen takes every key and tap; a
+// registered hot key goes to its window; an open menu takes keys and
 // taps; the soft keys (F1, F2) and the Back key go to the active window's soft-key bar; every
 // other key goes to the window with the focus, and what the focused control does not use the
 // dialog turns into focus moves (Up, Down), OK (Action) and Cancel (Back).
@@ -34,6 +35,7 @@
 
 namespace quillo::platform {
 
+class LockScreen;
 class Menu;
 class MenuBar;
 class MenuSession;
@@ -145,6 +147,13 @@ public:
     void ActiveTitleChanged();
     void SetShellFailure(ShellOperation operation, bool fail);
     bool ShellFails(ShellOperation operation) const;
+    // Locks the device: the lock screen covers the whole screen and takes every key and tap until
+    // the unlock gesture; timers, posted messages and painting go on underneath. A close request
+    // (the desktop window's close button) still reaches the program. Locking a locked device does
+    // nothing.
+    void Lock();
+    void Unlock();
+    bool IsLocked() const { return lockScreen_ != nullptr; }
 
     // ---- Painting
     // Paints the window (and its children) if it needs painting.
@@ -231,6 +240,7 @@ private:
     std::vector<std::unique_ptr<MenuBar>> menuBars_;
     std::unordered_map<WindowHandle, Window*> windows_;
     std::unique_ptr<TaskBar> taskBar_;
+    std::unique_ptr<LockScreen> lockScreen_;
     bool failInitDialog_ = false;
     bool failCreateMenuBar_ = false;
     bool screenDirty_ = true;

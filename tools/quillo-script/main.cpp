@@ -59,6 +59,8 @@ void Usage(std::FILE* to) {
         "    state pageLength=N            book bytes the page covers\n"
         "    state bookSize=N              the book's size in bytes (0 with no book)\n"
         "    state fullScreen=0|1\n"
+        "    state locked=0|1              1 while the device is locked (the Lock action); the lock\n"
+        "                                  screen takes every key and tap until F1, then F2\n"
         "    state orientation=0..3        0, 90, 180, 270 degrees\n"
         "    state font=\"-20,0,0,0,0,DejaVu Sans\"  the text font, colours, current colour preset,\n"
         "    state textColor=0             text and status flags and code page, in the text\n"

@@ -62,6 +62,7 @@ TEST_F(ShellTest, TheTaskBarIsFoundByClassAndTitleAndShowsTheActiveTitleAndClock
 
 TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
     Color top = 0, hiddenTop = 0;
+    bool locked = false;
     TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
         if (m.id == kMsgInitDialog) CreateMenuBar(d, 80);
         return EndOnOkCancel(d, m);
@@ -78,12 +79,16 @@ TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
            [&] {
                hiddenTop = Screen().Pixel(5, 5);
                tray->Send(kMsgHotKey, TaskBar::kLockHotKeyId, 0x00C60000);
-               Press(kKeyBack);
-           }});
+               locked = system_->IsLocked();
+               Press(kKeySoftLeft);
+               Press(kKeySoftRight);
+           },
+           [&] { Press(kKeyBack); }});
     dialog.RunModal();
     EXPECT_EQ(top, theme::kBar);
     EXPECT_EQ(hiddenTop, theme::kWindow);
-    EXPECT_EQ(system_->GetTaskBar().LockRequests(), 1);
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(system_->IsLocked());
 }
 
 TEST_F(ShellTest, SizedToTheFullScreenADialogLaysItsControlsOutFromTheTemplate) {
