@@ -250,7 +250,8 @@ private:
 
     Font systemFont_;
     Font boldFont_;
-    std::vector<std::pair<LogFont, Font>> fonts_;
+    // A deque, so that the fonts handed out stay where they are as more are made.
+    std::deque<std::pair<LogFont, Font>> fonts_;
 };
 
 }  // namespace quillo::platform

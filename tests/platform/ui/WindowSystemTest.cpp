@@ -368,5 +368,21 @@ TEST_F(WindowSystemTest, PaintingGoesToTheScreenAndEraseCanBeDeclined) {
     EXPECT_GE(erases, 1);
 }
 
+TEST_F(WindowSystemTest, AFontHandedOutStaysValidWhileMoreFontsAreMade) {
+    LogFont large = StockSystemFont();
+    large.height = -40;
+    const Font& first = system_->GetFont(large);
+    const int height = first.Height();
+    // Painters keep the fonts they asked for while they ask for more.
+    for (int size = 8; size < 72; ++size) {
+        LogFont other = StockSystemFont();
+        other.height = -size;
+        system_->GetFont(other);
+    }
+    EXPECT_EQ(&system_->GetFont(large), &first);
+    EXPECT_EQ(first.Height(), height);
+    EXPECT_GT(first.Measure(u"Locked"), 0);
+}
+
 }  // namespace
 }  // namespace quillo::platform::testing
