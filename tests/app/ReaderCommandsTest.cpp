@@ -30,7 +30,7 @@ protected:
     // its dialog closes (a cancel) and the send returns.
     static bool OpensDialog(int command) {
         const int dialogCommands[] = {r::kCmdOpen, r::kCmdConvert, r::kCmdFont, r::kCmdColors, r::kCmdTextParams,
-                                      r::kCmdStatusParams};
+                                      r::kCmdStatusParams, r::kCmdKeys};
         return std::find(std::begin(dialogCommands), std::end(dialogCommands), command) != std::end(dialogCommands);
     }
     void SendNow(int command) {
