@@ -559,7 +559,11 @@ void WindowSystem::EndWait() {
 // ---- Input routing
 
 void WindowSystem::RouteInput(const InputEvent& event) {
-    if (lockScreen_ && event.kind != InputKind::kClose) {
+    // The lock takes what the user presses and taps; what the desktop itself sends (a close
+    // request) still goes its way.
+    const bool pressed = event.kind == InputKind::kKeyDown || event.kind == InputKind::kKeyUp ||
+                         event.kind == InputKind::kText || event.kind == InputKind::kTap;
+    if (lockScreen_ && pressed) {
         if (lockScreen_->TakeInput(event) == LockInput::kUnlock) Unlock();
         return;
     }
