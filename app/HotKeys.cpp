@@ -63,6 +63,12 @@ void OnHotKey(ReaderContext& context, int virtualKey) {
     ReaderServices& services = context.services;
     if (services.IsFullScreen() && ActionOpensDialog(context.settings.keyMap, virtualKey)) services.ToggleFullScreen();
     if (virtualKey == platform::kKeyBack) {
+        // In full-screen mode the soft-key bar hands the Back key (Escape) to the window: it
+        // leaves the mode, as Escape does in every desktop program.
+        if (services.IsFullScreen()) {
+            services.ToggleFullScreen();
+            return;
+        }
         platform::NavigateBack(services.DialogOwner());
         return;
     }

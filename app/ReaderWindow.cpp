@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/ClockTimer.h"
+#include "app/DesktopKeys.h"
 #include "app/HotKeys.h"
 #include "app/RecentFiles.h"
 #include "render/PageRenderer.h"
@@ -79,6 +80,9 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
         {platform::kMsgExitMenuLoop, &ReaderWindow::OnExitMenuLoop},
         {platform::kMsgHotKey, &ReaderWindow::OnHotKey},
         {kSpeechNotifyMessage, &ReaderWindow::OnSpeechNotification},
+        {platform::kMsgSetText, &ReaderWindow::OnSetText},
+        {platform::kMsgKeyDown, &ReaderWindow::OnKeyDown},
+        {platform::kMsgDisplayChange, &ReaderWindow::OnDisplayChange},
     };
     return kMap;
 }
@@ -133,6 +137,11 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     // A fixed code page is the conversion of every book from now on; Auto decides per book.
     SetSourceCodePage(bookState_.book, settings_.codePage);
     SetText(loaded.windowTitle);
+    platform::SetDesktopIcon(resources::kProgramIcon);
+    // The window comes back at its size of the last run; the shell re-sizes the windows and the
+    // display-change handler measures the rectangles again, before anything is laid out.
+    platform::ResizeScreen(settings_.windowSize.width, settings_.windowSize.height);
+    RememberWindowSize();
 
     fonts_ = quillo::RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);
 
@@ -153,6 +162,40 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     }
 
     ArmClockTimer();
+    return 0;
+}
+
+void ReaderWindow::RememberWindowSize() {
+    platform::Device* device = GetDevice();
+    if (!device || fullScreen_) return;
+    settings_.windowSize = {device->Profile().width, device->Profile().height};
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnDisplayChange(const Message&) {
+    platform::WindowSystem* system = platform::WindowSystem::Current();
+    if (!system || !menuBar_) return 0;
+    // The shell has put the window and its soft-key bar where they go on the new screen: those are
+    // the rectangles full-screen mode leaves and returns to from now on.
+    rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->ScreenBounds());
+    if (fullScreen_) ApplyFullScreen(true, *this, menuBar_, rects_);
+    RememberWindowSize();
+    // During start-up the fonts are not made yet; the start-up lays the page out itself.
+    if (fonts_.textFont.IsValid()) Relayout();
+    return 0;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnSetText(const Message&) {
+    platform::SetDesktopTitle(DesktopTitle(Text()));
+    return std::nullopt;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnKeyDown(const Message& message) {
+    const std::optional<int> command = DesktopKeyCommand(static_cast<int>(message.wParam), settings_.keyMap);
+    if (!command) return std::nullopt;
+    platform::WindowSystem* system = platform::WindowSystem::Current();
+    // Keys reach the window only while it is in front; a menu or a dialog takes them first.
+    if (system && (system->OpenMenu() || system->ActiveWindow() != this || !HasFocus())) return 0;
+    RunCommand(*command);
     return 0;
 }
 
@@ -355,6 +398,10 @@ void ReaderWindow::Relayout() { quillo::Relayout(Paging()); }
 void ReaderWindow::ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
     ApplyFullScreen(fullScreen_, *this, menuBar_, rects_);
+    if (menuBar_) menuBar_->SetBackKeyOverride(fullScreen_);
+    // On a desktop the window covers the whole desktop too; its new size comes back as a display
+    // change, which lays the page out again for it.
+    platform::SetDesktopFullScreen(fullScreen_);
     // The page area changed size.
     Relayout();
 }

@@ -135,6 +135,9 @@ private:
     std::optional<std::intptr_t> OnExitMenuLoop(const platform::Message&);
     std::optional<std::intptr_t> OnHotKey(const platform::Message&);
     std::optional<std::intptr_t> OnSpeechNotification(const platform::Message&);
+    std::optional<std::intptr_t> OnSetText(const platform::Message&);
+    std::optional<std::intptr_t> OnKeyDown(const platform::Message&);
+    std::optional<std::intptr_t> OnDisplayChange(const platform::Message&);
 
     // ---- Hot keys.
     void RegisterHotKeys();
@@ -149,6 +152,9 @@ private:
     void Repaint();
     void ApplyRotatedFonts();
     void ArmClockTimer();
+    // Keeps the screen's size as the window size to restore at the next start; a full-screen
+    // window's size is the desktop's, which is not kept.
+    void RememberWindowSize();
     void ShowMessage(const NarrowString& text, bool errorIcon);
     platform::Device* GetDevice() const;
 

@@ -17,6 +17,16 @@ struct DeviceProfile {
     int dpi = 96;
 };
 
+// The screen sizes a device takes: nothing smaller than a quarter-VGA pocket computer, nothing
+// larger than a screen of 8192 pixels a side.
+constexpr int kMinScreenWidth = 240;
+constexpr int kMinScreenHeight = 320;
+constexpr int kMaxScreenSide = 8192;
+constexpr bool IsScreenSizeAllowed(int width, int height) {
+    return width >= kMinScreenWidth && height >= kMinScreenHeight && width <= kMaxScreenSide &&
+           height <= kMaxScreenSide;
+}
+
 enum class InputKind {
     kKeyDown,  // key: a virtual-key code (platform/Keys.h)
     kKeyUp,
@@ -24,6 +34,8 @@ enum class InputKind {
                // device key (a digit) gives both its key down and its text
     kTap,      // x, y: a stylus tap (mouse click) in screen pixels
     kClose,    // the window's close button, or the end of a headless script
+    kResize,   // x, y: the screen's new width and height; the screen has that size already
+               // (the desktop window was resized or maximised)
 };
 
 struct InputEvent {
@@ -91,6 +103,20 @@ public:
     // Asks the desktop to show the device's window in front of the others (un-minimised), as when
     // a second start hands the running reader a book. Nothing for a device without a desktop.
     virtual void BringToFront() {}
+
+    // ---- The desktop window's own business; a device without a window keeps what it is told.
+    // Asks for another screen size, as a program asks for its window's size: the screen takes it
+    // at once (the desktop window is resized to it) and the answer is true. Sizes outside
+    // IsScreenSizeAllowed, and a device whose size is fixed, answer false. A window manager may
+    // still decide otherwise; that size then arrives as a kResize event.
+    virtual bool ResizeScreen(int width, int height) = 0;
+    // The window covers the whole desktop (true) or is an ordinary window again (false); the new
+    // size arrives as a kResize event.
+    virtual void SetDesktopFullScreen(bool fullScreen) = 0;
+    // The title and the icon the desktop shows for the window (the mask is black where the
+    // picture shows, white where it is transparent).
+    virtual void SetTitle(const std::u16string& title) = 0;
+    virtual void SetIcon(const Bitmap& picture, const Bitmap& mask) = 0;
 };
 
 }  // namespace quillo::platform

@@ -1,6 +1,8 @@
 // Virtual-key codes of the device's keys, as the window system and the key map see them. On a PC
 // keyboard F1 and F2 are the soft keys, Enter is Action, Escape is the Back key, and '*' and '#'
-// arrive as the two codes the device gives them.
+// arrive as the two codes the device gives them. Space, Page Up, Page Down and F11 exist only on
+// the desktop (the mouse wheel arrives as Page Up and Page Down); the pocket computer has no such
+// keys, so no key binding names them.
 #pragma once
 
 namespace quillo::platform {
@@ -23,6 +25,10 @@ enum Key : int {
     kKeyHome = 36,
     kKeyEnd = 35,
     kKeyTab = 9,
+    kKeySpace = 32,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
+    kKeyF11 = 122,
 };
 
 }  // namespace quillo::platform

@@ -28,6 +28,7 @@ constexpr char kRateKey[] = "Rate";
 constexpr char kPitchKey[] = "Pitch";
 constexpr char kVolumeKey[] = "Volume";
 constexpr char kCodePageKey[] = "CodePage";
+constexpr char kWindowSizeKey[] = "WindowSize";
 
 }  // namespace
 
@@ -76,6 +77,9 @@ LoadedSettings LoadSettings(Settings& settings, ConfigFile& configFile, const Wi
     if (const auto value = configFile.GetText(kCodePageKey)) {
         settings.codePage = ParseCodePage(*value);
     }
+    if (const auto value = configFile.GetText(kWindowSizeKey)) {
+        if (const auto size = ParseWindowSize(*value)) settings.windowSize = *size;
+    }
     return loaded;
 }
 
@@ -99,6 +103,7 @@ bool SaveSettings(const Settings& settings, ConfigFile& configFile, const WideSt
     // The volume is written as the signed reading of its byte, as the file has always held it.
     configFile.SetInt(kVolumeKey, static_cast<std::int8_t>(settings.volume));
     configFile.SetText(kCodePageKey, CodePageName(settings.codePage));
+    configFile.SetText(kWindowSizeKey, FormatWindowSize(settings.windowSize));
     return configFile.Save();
 }
 

@@ -20,6 +20,14 @@ namespace quillo {
 
 class ConfigFile;
 
+// The size of the window the reader runs in, in pixels: the device's screen on a desktop.
+struct WindowSize {
+    std::int32_t width = 480;
+    std::int32_t height = 640;
+
+    bool operator==(const WindowSize&) const = default;
+};
+
 struct Settings {
     // The description of the text font; the window realises a font from it.
     platform::LogFont textFont = platform::StockSystemFont();
@@ -59,6 +67,9 @@ struct Settings {
     std::uint8_t volume = 10;  // handed to the engine unsigned
 
     CodePage codePage = kWin;
+
+    // "WindowSize": the window's size at the last exit, which the next start asks for again.
+    WindowSize windowSize{};
 
     bool operator==(const Settings&) const = default;
 };

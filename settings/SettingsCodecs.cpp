@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "platform/Device.h"
 #include "store/ConfigFile.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
@@ -123,5 +125,29 @@ WideString FormatRecentFiles(const std::vector<WideString>& recentFiles) {
 }
 
 std::vector<WideString> ParseRecentFiles(const WideString& value) { return SplitWide(value, u';'); }
+
+NarrowString FormatWindowSize(const WindowSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::optional<WindowSize> ParseWindowSize(const NarrowString& value) {
+    // Digits only, and few enough that the number cannot overflow: a size is never longer.
+    const auto number = [](std::string_view digits) -> std::optional<std::int32_t> {
+        if (digits.empty() || digits.size() > 5) return std::nullopt;
+        std::int32_t n = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    const std::string_view text(value);
+    const std::size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto width = number(text.substr(0, cross));
+    const auto height = number(text.substr(cross + 1));
+    if (!width || !height || !platform::IsScreenSizeAllowed(*width, *height)) return std::nullopt;
+    return WindowSize{*width, *height};
+}
 
 }  // namespace quillo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "settings/KeyMap.h"
@@ -52,6 +53,12 @@ bool ParseFind(const NarrowString& value, Settings& settings);
 WideString FormatRecentFiles(const std::vector<WideString>& recentFiles);
 // The paths of the value in order (cut at ';', trimmed, empty pieces dropped), without limit.
 std::vector<WideString> ParseRecentFiles(const WideString& value);
+
+// "WindowSize": width "x" height in decimal, "480x640".
+NarrowString FormatWindowSize(const WindowSize& size);
+// The size, when the value is two decimal numbers joined by "x" and the device takes that size
+// (platform::IsScreenSizeAllowed); nothing otherwise ("0x0", "abc", "99999x5", "-480x640").
+std::optional<WindowSize> ParseWindowSize(const NarrowString& value);
 
 // "Rate", "Pitch", "Volume" keep the low 8 bits of the number read.
 inline std::uint8_t LowEightBits(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }

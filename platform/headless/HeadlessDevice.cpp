@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessDevice.h"
 
+#include <algorithm>
+
 #include "platform/gfx/Png.h"
 #include "platform/system/LocalClock.h"
 
@@ -15,13 +17,48 @@ HeadlessDevice::HeadlessDevice(DeviceProfile profile)
 void HeadlessDevice::Present() { ++presentCount_; }
 
 bool HeadlessDevice::PopEvent(InputEvent& event) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    if (queue_.empty()) {
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (queue_.empty()) {
+            return false;
+        }
+        event = std::move(queue_.front());
+        queue_.pop_front();
     }
-    event = std::move(queue_.front());
-    queue_.pop_front();
+    if (event.kind == InputKind::kResize) {
+        // As on the desktop, the screen has its new size by the time the event is seen.
+        ApplyScreenSize(std::clamp(event.x, kMinScreenWidth, kMaxScreenSide),
+                        std::clamp(event.y, kMinScreenHeight, kMaxScreenSide));
+        event.x = profile_.width;
+        event.y = profile_.height;
+    }
     return true;
+}
+
+void HeadlessDevice::ApplyScreenSize(int width, int height) {
+    if (width == profile_.width && height == profile_.height) return;
+    profile_.width = width;
+    profile_.height = height;
+    screen_ = Bitmap(width, height, kWhite);
+}
+
+bool HeadlessDevice::ResizeScreen(int width, int height) {
+    if (screenFixed_ || !IsScreenSizeAllowed(width, height)) return false;
+    ApplyScreenSize(width, height);
+    return true;
+}
+
+void HeadlessDevice::SetIcon(const Bitmap& picture, const Bitmap& mask) {
+    icon_ = picture;
+    (void)mask;
+}
+
+void HeadlessDevice::PushResize(int width, int height) {
+    InputEvent resize;
+    resize.kind = InputKind::kResize;
+    resize.x = width;
+    resize.y = height;
+    PushEvent(std::move(resize));
 }
 
 bool HeadlessDevice::WaitEvent(InputEvent& event, int /*timeoutMs*/) {

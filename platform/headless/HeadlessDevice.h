@@ -42,6 +42,11 @@ public:
     AudioSink& Audio() override { return audio_; }
     void Beep() override;
     void BringToFront() override { ++frontRequests_; }
+    // Takes the size at once unless the screen is fixed (SetScreenFixed).
+    bool ResizeScreen(int width, int height) override;
+    void SetDesktopFullScreen(bool fullScreen) override { desktopFullScreen_ = fullScreen; }
+    void SetTitle(const std::u16string& title) override { title_ = title; }
+    void SetIcon(const Bitmap& picture, const Bitmap& mask) override;
 
     // Input queue. Safe from any thread.
     void PushEvent(InputEvent event);
@@ -50,7 +55,18 @@ public:
     void PushTap(int x, int y);
     void PushText(std::u16string text);
     void PushClose();
+    // The user resizes the window: when the event is taken from the queue the screen gets the
+    // size (kept within IsScreenSizeAllowed) and the event reports it.
+    void PushResize(int width, int height);
     std::size_t QueuedEvents() const;
+
+    // A fixed screen keeps the size the driver gave it: the program's ResizeScreen requests are
+    // refused (the driver's own PushResize still applies).
+    void SetScreenFixed(bool fixed) { screenFixed_ = fixed; }
+    bool IsDesktopFullScreen() const { return desktopFullScreen_; }
+    const std::u16string& Title() const { return title_; }
+    // The icon as the program set it; empty before.
+    const Bitmap& Icon() const { return icon_; }
 
     void SetIdleHook(std::function<void()> hook);
 
@@ -72,6 +88,7 @@ public:
 
 private:
     bool PopEvent(InputEvent& event);
+    void ApplyScreenSize(int width, int height);
 
     DeviceProfile profile_;
     Bitmap screen_;
@@ -88,6 +105,10 @@ private:
     int presentCount_ = 0;
     int beepCount_ = 0;
     int frontRequests_ = 0;
+    bool screenFixed_ = false;
+    bool desktopFullScreen_ = false;
+    std::u16string title_;
+    Bitmap icon_;
 };
 
 }  // namespace quillo::platform

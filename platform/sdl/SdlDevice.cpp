@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -29,12 +30,6 @@ public:
             SDL_CloseAudioDevice(beepDevice_);
         }
         audio_.reset();  // closes its audio device before SDL goes
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-        }
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
         }
@@ -43,8 +38,10 @@ public:
     }
 
     bool Create(const SdlDeviceOptions& options, std::string& error) {
-        // The software renderer gives the same pixels on every machine and needs no GPU.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The frame is copied into the window's own surface (shared memory on X11). SDL would
+        // otherwise back that surface with a renderer, which brings a GL driver into the process
+        // (tens of megabytes and a thread per core) for a picture the reader has drawn already.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = SDL_GetError();
             return false;
@@ -55,27 +52,22 @@ public:
             error = "no display found; SDL could only offer its invisible \"" + std::string(current) + "\" driver";
             return false;
         }
+        // Hidden until the first frame, so that the window never shows up empty, and at the size
+        // the program asks for before that frame.
         window_ = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   profile_.width, profile_.height, 0);
+                                   profile_.width, profile_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (window_ == nullptr) {
             error = SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) {
-            error = SDL_GetError();
-            return false;
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, profile_.width,
-                                     profile_.height);
-        if (texture_ == nullptr) {
+        SDL_SetWindowMinimumSize(window_, kMinScreenWidth, kMinScreenHeight);
+        if (SDL_GetWindowSurface(window_) == nullptr) {
             error = SDL_GetError();
             return false;
         }
         wakeEvent_ = SDL_RegisterEvents(1);
         SDL_StartTextInput();
         audio_ = std::make_unique<SdlAudioSink>();
-        Present();
         return true;
     }
 
@@ -83,11 +75,46 @@ public:
     Bitmap& Screen() override { return screen_; }
 
     void Present() override {
-        // Bitmap pixels are 0x00BBGGRR values, which is SDL's XBGR8888 layout exactly.
-        SDL_UpdateTexture(texture_, nullptr, screen_.Data(), profile_.width * static_cast<int>(sizeof(Color)));
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        if (!shown_) {
+            SDL_ShowWindow(window_);
+            shown_ = true;
+        }
+        ShowFrame();
+    }
+
+    bool ResizeScreen(int width, int height) override {
+        if (!IsScreenSizeAllowed(width, height)) {
+            return false;
+        }
+        if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+            SDL_SetWindowSize(window_, width, height);
+        }
+        SetScreenSize(width, height);
+        return true;
+    }
+
+    void SetDesktopFullScreen(bool fullScreen) override {
+        SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    // SDL takes UTF-8, as the file system does.
+    void SetTitle(const std::u16string& title) override { SDL_SetWindowTitle(window_, ToNativePath(title).c_str()); }
+
+    void SetIcon(const Bitmap& picture, const Bitmap& mask) override {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32,
+                                                           SDL_PIXELFORMAT_ABGR8888);
+        if (icon == nullptr) {
+            return;
+        }
+        for (int y = 0; y < picture.Height(); ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+            for (int x = 0; x < picture.Width(); ++x) {
+                const bool opaque = x < mask.Width() && y < mask.Height() && mask.Pixel(x, y) == kBlack;
+                row[x] = (picture.Pixel(x, y) & 0xFFFFFF) | (opaque ? 0xFF000000u : 0u);
+            }
+        }
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
 
     bool WaitEvent(InputEvent& event, int timeoutMs) override {
@@ -162,9 +189,13 @@ public:
     }
 
     bool Capture(Bitmap& out) {
-        Bitmap pixels(profile_.width, profile_.height);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_XBGR8888, pixels.Data(),
-                                 profile_.width * static_cast<int>(sizeof(Color))) != 0) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) {
+            return false;
+        }
+        Bitmap pixels(surface->w, surface->h);
+        if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_XBGR8888, pixels.Data(), surface->w * static_cast<int>(sizeof(Color))) != 0) {
             return false;
         }
         for (int y = 0; y < pixels.Height(); ++y) {
@@ -177,7 +208,37 @@ public:
         return true;
     }
 
+    bool WindowShown() const { return shown_; }
+
 private:
+    // Copies the frame into the window's surface and shows it. The surface follows the window's
+    // size; a window smaller than the screen shows its top-left part, a larger one white around it.
+    void ShowFrame() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) {
+            return;
+        }
+        const int width = std::min(surface->w, screen_.Width());
+        const int height = std::min(surface->h, screen_.Height());
+        if (surface->w > width || surface->h > height) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+        }
+        // Bitmap pixels are 0x00BBGGRR values, which is SDL's XBGR8888 layout exactly.
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, screen_.Data(),
+                          screen_.Width() * static_cast<int>(sizeof(Color)), surface->format->format, surface->pixels,
+                          surface->pitch);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    void SetScreenSize(int width, int height) {
+        if (width == profile_.width && height == profile_.height) {
+            return;
+        }
+        profile_.width = width;
+        profile_.height = height;
+        screen_ = Bitmap(width, height, kWhite);
+    }
+
     bool Translate(const SDL_Event& e, InputEvent& event) {
         switch (e.type) {
         case SDL_QUIT:
@@ -185,10 +246,46 @@ private:
             event.kind = InputKind::kClose;
             return true;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                SDL_RenderPresent(renderer_);
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                const int width = std::clamp(e.window.data1, kMinScreenWidth, kMaxScreenSide);
+                const int height = std::clamp(e.window.data2, kMinScreenHeight, kMaxScreenSide);
+                if (width == profile_.width && height == profile_.height) {
+                    ShowFrame();
+                    return false;
+                }
+                // The frame of the old size stays on the window until the program has drawn the
+                // new one, which it does before it waits again.
+                SetScreenSize(width, height);
+                event = InputEvent{};
+                event.kind = InputKind::kResize;
+                event.x = width;
+                event.y = height;
+                return true;
             }
-            return false;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                // The window manager dropped what the window showed: the last frame is still in
+                // the screen, so it goes back at once.
+                if (shown_) {
+                    ShowFrame();
+                }
+                return false;
+            default:
+                return false;
+            }
+        case SDL_MOUSEWHEEL: {
+            const std::optional<int> key = DeviceKeyForWheel(e.wheel.y, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
+            if (!key) {
+                return false;
+            }
+            event = InputEvent{};
+            event.kind = InputKind::kKeyDown;
+            event.key = *key;
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const std::optional<int> key = DeviceKeyFor(e.key.keysym.sym, e.key.keysym.mod);
@@ -228,8 +325,7 @@ private:
     DeviceProfile profile_;
     Bitmap screen_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    bool shown_ = false;
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     std::unique_ptr<SdlAudioSink> audio_;
     SDL_AudioDeviceID beepDevice_ = 0;

@@ -34,6 +34,10 @@ constexpr KeyBinding kKeyTable[] = {
     {SDLK_HOME, kKeyHome},
     {SDLK_END, kKeyEnd},
     {SDLK_TAB, kKeyTab},
+    {SDLK_SPACE, kKeySpace},
+    {SDLK_PAGEUP, kKeyPageUp},
+    {SDLK_PAGEDOWN, kKeyPageDown},
+    {SDLK_F11, kKeyF11},
     {SDLK_KP_0, kKey0 + 0},
     {SDLK_KP_1, kKey0 + 1},
     {SDLK_KP_2, kKey0 + 2},
@@ -69,6 +73,17 @@ std::optional<int> DeviceKeyFor(std::int32_t sdlKey, std::uint16_t sdlModifiers)
         if (binding.sdlKey == sdlKey) {
             return binding.deviceKey;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DeviceKeyForWheel(std::int32_t wheelY, bool flipped) {
+    const std::int32_t up = flipped ? -wheelY : wheelY;
+    if (up < 0) {
+        return kKeyPageDown;
+    }
+    if (up > 0) {
+        return kKeyPageUp;
     }
     return std::nullopt;
 }

@@ -23,6 +23,8 @@ enum : std::uint32_t {
     kMsgEraseBackground = 0x0014,   // wParam: Canvas*; answer non-zero when the background is done
     kMsgShowWindow = 0x0018,        // wParam: 1 shown, 0 hidden
     kMsgDrawControl = 0x002B,       // to a dialog, for an owner-drawn control; lParam: DrawControlInfo*
+    kMsgDisplayChange = 0x007E,     // to every top-level window after the screen changed size and the
+                                    // shell re-sized its windows; lParam: MakeLong(width, height)
     kMsgKeyDown = 0x0100,           // wParam: virtual key (platform/Keys.h)
     kMsgKeyUp = 0x0101,             // wParam: virtual key
     kMsgChar = 0x0102,              // wParam: one UTF-16 unit typed
@@ -114,6 +116,9 @@ inline const DrawControlInfo* DrawControlOf(const Message& message) {
     return reinterpret_cast<const DrawControlInfo*>(message.lParam);
 }
 inline std::intptr_t DrawControlParam(const DrawControlInfo& info) { return reinterpret_cast<std::intptr_t>(&info); }
+// kMsgDisplayChange: the screen's new size.
+constexpr int DisplayWidthOf(const Message& message) { return LowWord(static_cast<std::uintptr_t>(message.lParam)); }
+constexpr int DisplayHeightOf(const Message& message) { return HighWord(static_cast<std::uintptr_t>(message.lParam)); }
 // kMsgTap: the point in the window's own pixels.
 constexpr int TapXOf(const Message& message) { return SignedLowWord(message.lParam); }
 constexpr int TapYOf(const Message& message) { return SignedHighWord(message.lParam); }

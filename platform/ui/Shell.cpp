@@ -7,6 +7,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileIcons.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -58,6 +59,28 @@ bool NavigateBack(Window&) { return false; }
 
 void WarningBeep() {
     if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().Beep();
+}
+
+bool ResizeScreen(int width, int height) {
+    WindowSystem* system = WindowSystem::Current();
+    return system && system->ResizeScreen(width, height);
+}
+
+void SetDesktopFullScreen(bool fullScreen) {
+    if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().SetDesktopFullScreen(fullScreen);
+}
+
+void SetDesktopTitle(const std::u16string& title) {
+    if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().SetTitle(title);
+}
+
+bool SetDesktopIcon(int imageId) {
+    WindowSystem* system = WindowSystem::Current();
+    const ImageResource* image = system ? system->Resources().FindImage(imageId) : nullptr;
+    if (!image) return false;
+    const auto [picture, mask] = DecodeImage(*image);
+    system->GetDevice().SetIcon(picture, mask);
+    return true;
 }
 
 FileIcon FileIconFor(const std::u16string& path, std::uint32_t flags) {

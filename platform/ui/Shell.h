@@ -51,6 +51,18 @@ bool NavigateBack(Window& window);
 // The device's warning sound.
 void WarningBeep();
 
+// ---- The program's window on a desktop (the device's screen is that window).
+// Asks for another screen size; the windows follow (WindowSystem::ResizeScreen). False when the
+// device keeps its size.
+bool ResizeScreen(int width, int height);
+// The desktop window covers the whole desktop, or is an ordinary window again; the screen's new
+// size comes back as a resize, like any other.
+void SetDesktopFullScreen(bool fullScreen);
+// The text the desktop shows in the window's title bar and task switcher.
+void SetDesktopTitle(const std::u16string& title);
+// The desktop window's icon, from an image resource. False when the resource is missing.
+bool SetDesktopIcon(int imageId);
+
 // The small icons of files and folders, and which of them a path gets.
 enum : std::uint32_t {
     kFileIconUseAttributes = 0x10,  // do not look at the disk: the path names a file (or a folder with kFileIconFolder)

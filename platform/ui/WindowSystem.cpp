@@ -11,6 +11,7 @@
 #include "platform/ui/LockScreen.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuSession.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Post.h"
 #include "platform/ui/TaskBar.h"
 #include "platform/ui/Theme.h"
@@ -476,6 +477,38 @@ void WindowSystem::DropMenu() {
     if (!menu_->IsTracked()) menu_.reset();
 }
 
+// ---- Screen size
+
+bool WindowSystem::ResizeScreen(int width, int height) {
+    const DeviceProfile before = device_.Profile();
+    if (!device_.ResizeScreen(width, height)) return false;
+    if (device_.Profile().width != before.width || device_.Profile().height != before.height) ScreenResized();
+    return true;
+}
+
+void WindowSystem::ScreenResized() {
+    // A menu hangs from a soft key that is about to move: it closes, as a menu does when its window
+    // is resized.
+    DropMenu();
+    const Rect screen = ScreenBounds();
+    if (taskBar_ && taskBar_->IsCreated()) taskBar_->Move({0, 0, screen.right, theme::kBarHeight}, true);
+    for (const auto& bar : menuBars_) bar->Move(SoftKeyBarRect(), true);
+    const std::vector<Window*> tops = topLevels_;
+    for (Window* top : tops) {
+        if (!top->IsCreated()) continue;
+        if (auto* dialog = dynamic_cast<Dialog*>(top); dialog && dialog->IsSizedToFullScreen()) {
+            dialog->Move(WorkArea(), true);
+            dialog->LayOutFromTemplate();
+        } else if (auto* box = dynamic_cast<MessageBoxWindow*>(top)) {
+            box->Move(box->Layout(WorkArea()), true);
+        }
+    }
+    for (Window* top : tops) {
+        if (top->IsCreated()) Send(*top, kMsgDisplayChange, 32, MakeLong(screen.right, screen.bottom));
+    }
+    screenDirty_ = true;
+}
+
 // ---- Soft-key bars and shell
 
 MenuBar* WindowSystem::AttachMenuBar(Window& owner, std::unique_ptr<MenuBar> bar) {
@@ -573,6 +606,7 @@ void WindowSystem::RouteInput(const InputEvent& event) {
         case InputKind::kText: RouteText(event.text); break;
         case InputKind::kTap: RouteTap(event.x, event.y); break;
         case InputKind::kClose: RouteClose(); break;
+        case InputKind::kResize: ScreenResized(); break;
     }
     // A menu opened without a loop waiting for it (the automation's way) ends with the input
     // that closed it.

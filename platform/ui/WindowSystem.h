@@ -141,6 +141,16 @@ public:
     MenuBar* AttachMenuBar(Window& owner, std::unique_ptr<MenuBar> bar);
     MenuBar* MenuBarOf(const Window& owner) const;
 
+    // ---- Screen size
+    // Asks the device for another screen size (see Device::ResizeScreen) and, when it takes it,
+    // re-sizes the windows as ScreenResized does. False when the device refused.
+    bool ResizeScreen(int width, int height);
+    // The screen has changed size: the task bar, the soft-key bars, the dialogs sized to the full
+    // screen (laid out again from their templates) and the message boxes take the new size, an
+    // open menu is closed, and then every top-level window hears kMsgDisplayChange. Everything is
+    // painted again at the next update.
+    void ScreenResized();
+
     // ---- Shell
     TaskBar& GetTaskBar() { return *taskBar_; }
     // Tells the task bar that the active window or its title changed.

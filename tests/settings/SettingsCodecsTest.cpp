@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace quillo {
@@ -88,6 +89,38 @@ TEST(FontCodec, CutsTheFaceNameTo31Characters) {
     EXPECT_EQ(ParseFont("-13,0,0,0,0," + longName).faceName, std::u16string(31, u'F'));
     // A cut that leaves a blank at the end drops it, as the next load would.
     EXPECT_EQ(ParseFont("-13,0,0,0,0," + std::string(30, 'F') + " G").faceName, std::u16string(30, u'F'));
+}
+
+TEST(WindowSizeCodec, ReadsSizesTheScreenTakesAndIgnoresTheRest) {
+    struct Case {
+        const char* value;
+        std::optional<WindowSize> size;
+    };
+    const Case cases[] = {
+        {"480x640", WindowSize{480, 640}},
+        {"1200x1600", WindowSize{1200, 1600}},
+        {"240x320", WindowSize{240, 320}},      // the smallest screen
+        {"8192x8192", WindowSize{8192, 8192}},  // the largest
+        {"0480x0640", WindowSize{480, 640}},
+        {"0x0", std::nullopt},
+        {"abc", std::nullopt},
+        {"99999x5", std::nullopt},
+        {"239x640", std::nullopt},
+        {"480x319", std::nullopt},
+        {"8193x600", std::nullopt},
+        {"-480x640", std::nullopt},
+        {"480x-640", std::nullopt},
+        {"480X640", std::nullopt},
+        {"480x640x2", std::nullopt},
+        {"480 x 640", std::nullopt},
+        {"480x", std::nullopt},
+        {"x640", std::nullopt},
+        {"", std::nullopt},
+        {"4294967776x640", std::nullopt},  // 2^32 + 480 must not wrap round to 480
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseWindowSize(c.value), c.size) << c.value;
+    EXPECT_EQ(FormatWindowSize({1024, 768}), "1024x768");
+    EXPECT_EQ(ParseWindowSize(FormatWindowSize({1024, 768})), (WindowSize{1024, 768}));
 }
 
 TEST(KeyMapCodec, FormatsEveryActionFollowedByAComma) {

@@ -45,7 +45,8 @@ const char kDefaultFile[] =
     "TextParams=1110\r\n"
     "UseTTS=0\r\n"
     "Voice=\r\n"
-    "Volume=10\r\n";
+    "Volume=10\r\n"
+    "WindowSize=480x640\r\n";
 
 TEST_F(SettingsFile, WithoutAFileEverythingIsDefaultAndExitWritesTheDefaults) {
     const LoadedSettings loaded = LoadSettings(settings, configFile, folder.Path("quillo.cfg"));
@@ -71,6 +72,7 @@ TEST_F(SettingsFile, DefaultsMatchTheTable) {
     EXPECT_FALSE(d.useSpeech);
     EXPECT_EQ(d.volume, 10);
     EXPECT_EQ(d.codePage, kWin);
+    EXPECT_EQ(d.windowSize, (WindowSize{480, 640}));
 }
 
 TEST_F(SettingsFile, EverySettingRoundTrips) {
@@ -107,6 +109,7 @@ TEST_F(SettingsFile, EverySettingRoundTrips) {
     changed.pitch = 7;
     changed.volume = 3;
     changed.codePage = kKoi8r;
+    changed.windowSize = {1024, 700};
 
     configFile.Load(folder.Path("quillo.cfg"));
     ASSERT_TRUE(SaveSettings(changed, configFile, folder.Path("war.txt")));
@@ -327,6 +330,7 @@ TEST_F(SettingsFile, AHandWrittenFileLoadsAndSavesAsExpected) {
     EXPECT_EQ(settings.rate, 44);
     EXPECT_EQ(settings.pitch, 0);  // "Pitch==2" holds the value "=2", which reads as no number
     EXPECT_EQ(settings.volume, 7);
+    EXPECT_EQ(settings.windowSize, (WindowSize{800, 600}));
 
     ASSERT_TRUE(SaveSettings(settings, configFile, u""));
     EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")), ReadBytes(fixtures + "handwritten-saved.cfg"));

@@ -34,7 +34,9 @@ TEST(SdlKeyMapTest, PcKeysStandForTheDeviceKeys) {
         {SDLK_KP_7, 0, 55},             {SDLK_ASTERISK, 0, kKeyStar}, {SDLK_KP_MULTIPLY, 0, kKeyStar},
         {SDLK_8, KMOD_LSHIFT, kKeyStar}, {SDLK_HASH, 0, kKeyHash},    {SDLK_3, KMOD_RSHIFT, kKeyHash},
         {SDLK_8, 0, 56},                {SDLK_BACKSPACE, 0, kKeyBackspace}, {SDLK_DELETE, 0, kKeyDelete},
-        {SDLK_a, 0, 0},                 {SDLK_F3, 0, 0},              {SDLK_SPACE, 0, 0},
+        {SDLK_PAGEDOWN, 0, kKeyPageDown}, {SDLK_PAGEUP, 0, kKeyPageUp}, {SDLK_SPACE, 0, kKeySpace},
+        {SDLK_F11, 0, kKeyF11},
+        {SDLK_a, 0, 0},                 {SDLK_F3, 0, 0},              {SDLK_F12, 0, 0},
     };
     for (const KeyCase& c : cases) {
         const std::optional<int> key = DeviceKeyFor(c.sdl, c.modifiers);
@@ -46,6 +48,16 @@ TEST(SdlKeyMapTest, PcKeysStandForTheDeviceKeys) {
     }
     EXPECT_EQ(kKeyStar, 119);
     EXPECT_EQ(kKeyHash, 120);
+}
+
+TEST(SdlKeyMapTest, TheWheelTurnsIntoPageDownAndPageUp) {
+    EXPECT_EQ(DeviceKeyForWheel(-1, false), kKeyPageDown);
+    EXPECT_EQ(DeviceKeyForWheel(-3, false), kKeyPageDown);
+    EXPECT_EQ(DeviceKeyForWheel(1, false), kKeyPageUp);
+    // With the directions swapped by the system, a turn that SDL reports as up moved down.
+    EXPECT_EQ(DeviceKeyForWheel(1, true), kKeyPageDown);
+    EXPECT_EQ(DeviceKeyForWheel(-1, true), kKeyPageUp);
+    EXPECT_FALSE(DeviceKeyForWheel(0, false).has_value());  // a sideways turn
 }
 
 class SdlDeviceTest : public testing::Test {
@@ -127,6 +139,57 @@ TEST_F(SdlDeviceTest, KeysTextTapsAndCloseBecomeDeviceInput) {
     EXPECT_EQ(e.y, 630);
     e = Next();
     EXPECT_EQ(e.kind, InputKind::kClose);
+}
+
+TEST_F(SdlDeviceTest, AResizedWindowResizesTheScreenAndTellsTheProgram) {
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 800;
+    resized.window.data2 = 1000;
+    Push(resized);
+    InputEvent e = Next();
+    EXPECT_EQ(e.kind, InputKind::kResize);
+    EXPECT_EQ(e.x, 800);
+    EXPECT_EQ(e.y, 1000);
+    EXPECT_EQ(device_->Profile().width, 800);
+    EXPECT_EQ(device_->Screen().Height(), 1000);
+    // Below the smallest screen the screen stays at the smallest.
+    resized.window.data1 = 100;
+    resized.window.data2 = 100;
+    Push(resized);
+    e = Next();
+    EXPECT_EQ(e.kind, InputKind::kResize);
+    EXPECT_EQ(device_->Screen().Width(), kMinScreenWidth);
+    EXPECT_EQ(device_->Screen().Height(), kMinScreenHeight);
+    // The program's own request takes effect at once.
+    EXPECT_TRUE(device_->ResizeScreen(600, 700));
+    EXPECT_EQ(device_->Screen().Width(), 600);
+    EXPECT_FALSE(device_->ResizeScreen(0, 0));
+    EXPECT_FALSE(device_->ResizeScreen(99999, 5));
+    EXPECT_EQ(device_->Screen().Height(), 700);
+}
+
+TEST_F(SdlDeviceTest, AnExposedWindowShowsTheLastFrameAgainAndTheWheelTurnsPages) {
+    Canvas(device_->Screen()).FillRect({0, 0, 480, 640}, Rgb(10, 200, 30));
+    device_->Present();
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0);  // what a window manager leaves after an unmap
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(exposed);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    Push(wheel);
+    const InputEvent e = Next();  // the expose is no input
+    EXPECT_EQ(e.kind, InputKind::kKeyDown);
+    EXPECT_EQ(e.key, kKeyPageDown);
+    Bitmap shown;
+    ASSERT_TRUE(CaptureSdlWindow(*device_, shown));
+    EXPECT_EQ(shown.Pixel(100, 100), Rgb(10, 200, 30));
 }
 
 TEST_F(SdlDeviceTest, WaitingEndsAtTheTimeoutOrOnWake) {
