@@ -224,7 +224,13 @@ int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostr
     program.programName = "quillo-script";
     program.lockFolder = folder.string();
     program.openDevice = [&](int&) -> std::unique_ptr<platform::Device> {
-        auto device = std::make_unique<platform::HeadlessDevice>();
+        platform::DeviceProfile profile;
+        if (options.screen) {
+            profile.width = options.screen->width;
+            profile.height = options.screen->height;
+        }
+        auto device = std::make_unique<platform::HeadlessDevice>(profile);
+        device->SetScreenFixed(options.screen.has_value());
         headless = device.get();
         runner.SetUp(*device);
         return device;

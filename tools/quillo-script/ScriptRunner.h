@@ -5,10 +5,12 @@
 // the reader still runs, it gets close requests until it ends, so its exit sequence runs.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "settings/Settings.h"
 #include "tools/quillo-script/Script.h"
 
 namespace quillo::script {
@@ -22,6 +24,9 @@ inline constexpr int kNoHomeExitCode = 66;
 struct RunOptions {
     // When set, everything the reader says is also written to this WAV file.
     std::string wavPath;
+    // When set, the headless screen has that size and keeps it (the configuration's "WindowSize"
+    // is not asked for); without, it starts at 480x640 and follows "WindowSize".
+    std::optional<WindowSize> screen;
 };
 
 // Gives the reader's exit code (1 after "Exit", 2 after a close or cancel, 0 when another reader

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "settings/SettingsCodecs.h"
 #include "support/Version.h"
 #include "tools/quillo-script/Script.h"
 #include "tools/quillo-script/ScriptRunner.h"
@@ -16,9 +18,9 @@ constexpr int kUsageExitCode = 64;
 
 void Usage(std::FILE* to) {
     std::fputs(
-        "Usage: quillo-script --home DIR [--wav FILE] [SCRIPT]\n"
+        "Usage: quillo-script --home DIR [--wav FILE] [--screen WxH] [SCRIPT]\n"
         "\n"
-        "Runs the Quillo reader on a headless 480x640 screen with DIR as its program folder:\n"
+        "Runs the Quillo reader on a headless screen with DIR as its program folder:\n"
         "DIR/quillo.cfg is its configuration (written back at exit) and DIR holds its\n"
         "single-instance lock. The script comes from the file SCRIPT, or from standard input when\n"
         "SCRIPT is missing or '-'. The whole script is checked before anything runs. With\n"
@@ -87,6 +89,9 @@ void Usage(std::FILE* to) {
         "\n"
         "Options:\n"
         "  --home DIR       the program folder (required)\n"
+        "  --screen WxH     the screen's size in pixels, 240x320 at least and 8192 a side at most,\n"
+        "                   kept whatever quillo.cfg's WindowSize says (without it the screen is\n"
+        "                   480x640 and follows WindowSize)\n"
         "  -h, --help       show this text and exit\n"
         "  --version        show the version and exit\n"
         "\n"
@@ -100,7 +105,7 @@ void Usage(std::FILE* to) {
 }
 
 int UsageMistake() {
-    std::fputs("Usage: quillo-script --home DIR [SCRIPT]\nTry 'quillo-script --help'.\n", stderr);
+    std::fputs("Usage: quillo-script --home DIR [--wav FILE] [--screen WxH] [SCRIPT]\nTry 'quillo-script --help'.\n", stderr);
     return kUsageExitCode;
 }
 
@@ -124,6 +129,12 @@ int main(int argc, char** argv) {
             home = argv[++i];
         } else if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc) {
             options.wavPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
+            options.screen = quillo::ParseWindowSize(argv[++i]);
+            if (!options.screen) {
+                std::fputs("quillo-script: --screen takes WxH, such as 480x640, from 240x320 to 8192x8192\n", stderr);
+                return UsageMistake();
+            }
         } else if (!haveScript && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
             scriptPath = argv[i];
             haveScript = true;

@@ -261,6 +261,25 @@ TEST_F(QuilloScriptProgram, ReadsTheScriptFromStandardInputOrAFile) {
     EXPECT_TRUE(std::filesystem::exists(folder_.Native("h2/quillo.cfg")));
 }
 
+TEST_F(QuilloScriptProgram, AScreenSizeFromTheCommandLineWinsOverTheConfiguration) {
+    std::filesystem::create_directories(folder_.Native("h"));
+    WriteBytes(folder_.Native("h/quillo.cfg"), "WindowSize=800x600\r\n");
+    const std::string png = folder_.Native("big.png");
+    EXPECT_EQ(Run({"--home", "h", "--screen", "1200x1600"}, "shot " + png + "\n").status, 2);
+    const std::optional<platform::Bitmap> shot = platform::ReadPng(png);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 1200);
+    EXPECT_EQ(shot->Height(), 1600);
+    // Without the option the configuration's size is taken.
+    EXPECT_EQ(Run({"--home", "h"}, "shot " + png + "\n").status, 2);
+    EXPECT_EQ(platform::ReadPng(png).value_or(platform::Bitmap()).Width(), 1200);  // the size the last run kept
+    for (const char* bad : {"0x0", "abc", "99999x5", "1200"}) {
+        const ProcessResult refused = Run({"--home", "h", "--screen", bad}, "dump\n");
+        EXPECT_EQ(refused.status, 64) << bad;
+        EXPECT_NE(refused.err.find("--screen takes WxH"), std::string::npos) << bad;
+    }
+}
+
 TEST_F(QuilloScriptProgram, MistakesInTheCommandLineOrTheScriptGive64) {
     EXPECT_EQ(Run({}).status, 64);
     EXPECT_EQ(Run({"--home", "h", "missing.txt"}).status, 64);
