@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -42,6 +44,13 @@ public:
         // otherwise back that surface with a renderer, which brings a GL driver into the process
         // (tens of megabytes and a thread per core) for a picture the reader has drawn already.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // X11 hands a window title to the desktop in the locale's character set; in the "C" locale
+        // a program starts in, a title with a character beyond ASCII (a Cyrillic book name, the
+        // dash before "Quillo") would not reach the window manager. Only the character type
+        // category is set: numbers and messages keep their "C" forms.
+        if (const char* locale = std::setlocale(LC_CTYPE, nullptr); locale && std::strcmp(locale, "C") == 0) {
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = SDL_GetError();
             return false;
