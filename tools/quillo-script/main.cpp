@@ -131,10 +131,7 @@ int main(int argc, char** argv) {
             options.wavPath = argv[++i];
         } else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
             options.screen = quillo::ParseWindowSize(argv[++i]);
-            if (!options.screen) {
-                std::fputs("quillo-script: --screen takes WxH, such as 480x640, from 240x320 to 8192x8192\n", stderr);
-                return UsageMistake();
-            }
+            if (!options.screen) return UsageMistake();
         } else if (!haveScript && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
             scriptPath = argv[i];
             haveScript = true;

@@ -276,7 +276,7 @@ TEST_F(QuilloScriptProgram, AScreenSizeFromTheCommandLineWinsOverTheConfiguratio
     for (const char* bad : {"0x0", "abc", "99999x5", "1200"}) {
         const ProcessResult refused = Run({"--home", "h", "--screen", bad}, "dump\n");
         EXPECT_EQ(refused.status, 64) << bad;
-        EXPECT_NE(refused.err.find("--screen takes WxH"), std::string::npos) << bad;
+        EXPECT_NE(refused.err.find("[--screen WxH]"), std::string::npos) << bad;
     }
 }
 

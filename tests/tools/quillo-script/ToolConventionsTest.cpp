@@ -28,7 +28,7 @@ const Tool kTools[] = {
     {"quillo-convert", QUILLO_CONVERT_PROGRAM, "Usage: quillo-convert html|fb2|utf8 INPUT [OUTPUT]", 2,
      {{}, {"--bogus"}, {"-x", "html", "in"}, {"html"}, {"pdf", "in"}, {"html", "a", "b", "c"}}},
     {"quillo-detect", QUILLO_DETECT_PROGRAM, "Usage: quillo-detect FILE...", 2, {{}, {"--bogus"}, {"-x", "a.txt"}}},
-    {"quillo-script", QUILLO_SCRIPT_PROGRAM, "Usage: quillo-script --home DIR [SCRIPT]", 64,
+    {"quillo-script", QUILLO_SCRIPT_PROGRAM, "Usage: quillo-script --home DIR [--wav FILE] [--screen WxH] [SCRIPT]", 64,
      {{}, {"--bogus"}, {"--home"}, {"a", "b"}}},
 };
 
