@@ -1,7 +1,8 @@
 // The reader window at work on the headless device: the next-page command as a user gives it
 // (layout of the new page, the full paint into the window, the screen put together), in the normal
 // window (480x588 between the shell's bars) and full screen (480x640), and opening a book of 10 KB
-// and of 1 GB, whose first page must cost the same.
+// and of 1 GB, whose first page must cost the same; and a resize of the desktop window to
+// 1200x1600.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -138,6 +139,28 @@ void BM_OpenBook(benchmark::State& state) {
     fs::remove(book + ".trc");
 }
 BENCHMARK(BM_OpenBook)->ArgName("KiB")->Arg(10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
+// The desktop window dragged from 480x640 to 1200x1600: the shell re-sizes its windows, the reader
+// lays its page out again for the new size, and everything is painted and put on the screen. Each
+// iteration is one resize; they go to the large size and back by turns, and only the resizes to
+// the large size are timed.
+void BM_ResizeTo1200x1600(benchmark::State& state) {
+    WithReader(LongBook(), [&](ReaderWindow& window) {
+        platform::WindowSystem& system = *platform::WindowSystem::Current();
+        for (auto _ : state) {
+            system.ResizeScreen(1200, 1600);
+            system.UpdateScreen();
+            benchmark::DoNotOptimize(window.View().page.pageLength);
+            state.PauseTiming();
+            system.ResizeScreen(480, 640);
+            system.UpdateScreen();
+            state.ResumeTiming();
+        }
+        system.ResizeScreen(1200, 1600);
+        if (window.ClientRect().Width() != 1200) state.SkipWithError("the window did not follow the screen");
+    });
+}
+BENCHMARK(BM_ResizeTo1200x1600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
