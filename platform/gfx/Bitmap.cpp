@@ -34,6 +34,13 @@ Bitmap::Bitmap(int width, int height, Color fill) : width_(std::max(width, 0)), 
     }
 }
 
+void Bitmap::Reset(int width, int height, Color fill) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, fill & 0xFFFFFF);
+}
+
 Bitmap::Bitmap(int width, int height, std::vector<Color> pixels) : Bitmap(width, height, kBlack) {
     const std::size_t n = std::min(pixels.size(), pixels_.size());
     for (std::size_t i = 0; i < n; ++i) {

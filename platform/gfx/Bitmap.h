@@ -72,6 +72,10 @@ public:
     // Sets one pixel; ignored outside the bitmap.
     void SetPixel(int x, int y, Color color);
     void Fill(Color color);
+    // Gives the bitmap another size, every pixel the fill colour. The pixel storage is kept when it
+    // is large enough, so a window resized back and forth does not allocate (and touch fresh
+    // memory) on every step.
+    void Reset(int width, int height, Color fill);
 
     // Direct access for the drawing layer and the backends: Width() pixels per row, no padding.
     Color* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }

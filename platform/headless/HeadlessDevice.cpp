@@ -39,7 +39,7 @@ void HeadlessDevice::ApplyScreenSize(int width, int height) {
     if (width == profile_.width && height == profile_.height) return;
     profile_.width = width;
     profile_.height = height;
-    screen_ = Bitmap(width, height, kWhite);
+    screen_.Reset(width, height, kWhite);
 }
 
 bool HeadlessDevice::ResizeScreen(int width, int height) {

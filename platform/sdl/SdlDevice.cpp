@@ -245,7 +245,7 @@ private:
         }
         profile_.width = width;
         profile_.height = height;
-        screen_ = Bitmap(width, height, kWhite);
+        screen_.Reset(width, height, kWhite);
     }
 
     bool Translate(const SDL_Event& e, InputEvent& event) {

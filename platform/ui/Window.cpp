@@ -37,7 +37,7 @@ void Window::Move(const Rect& rect, bool repaint) {
     rect_ = rect;
     if (!system_) return;
     if (!parent_ && resized) {
-        backing_ = Bitmap(std::max(0, rect.Width()), std::max(0, rect.Height()), BackgroundColor());
+        backing_.Reset(rect.Width(), rect.Height(), BackgroundColor());
         needsPaint_ = true;
         needsErase_ = true;
     }
