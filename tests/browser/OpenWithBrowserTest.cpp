@@ -101,5 +101,37 @@ TEST_F(OpenWithBrowser, TheOpenBookCannotBeDeleted) {
     EXPECT_TRUE(std::filesystem::exists(first));
 }
 
+TEST_F(OpenWithBrowser, TheKeysTheReaderBindsWorkInTheBrowserAndComeBackAfterIt) {
+    const std::string first = CopySample("english.txt");
+    const std::string second = CopySample("russian-cp1251.txt");
+    // Down and Right turn pages, Left goes back, Action opens a file: the reader holds them all.
+    WriteConfig({"File=" + first, "MRU=" + first + ";",
+                 "Buttons=None,None,None,None,None,None,None,None,None,None,None,None,None,Next page,Previous page,"
+                 "Next page,Open file"});
+    Run({Press(kKeyAction),
+         [&] {
+             ASSERT_NE(Browser(), nullptr);
+             EXPECT_EQ(System().HotKeyHolder(0, kKeyAction), Browser());
+             EXPECT_EQ(System().HotKeyHolder(0, kKeyDown), nullptr);
+             // english.txt is selected; the other book is the last row (after quillo.cfg).
+             Key(kKeyDown);
+             Key(platform::kKeyEnd);
+             Key(kKeyAction);
+         },
+         [&] {
+             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(Window().View().settings.recentFiles.front(), Wide(second));
+             EXPECT_EQ(System().HotKeyHolder(0, kKeyAction), &Window());
+             EXPECT_EQ(System().HotKeyHolder(0, kKeyDown), &Window());
+             Key(kKeyAction);
+         },
+         [&] {
+             ASSERT_NE(Browser(), nullptr);
+             EXPECT_EQ(Browser()->List()->CellText(Browser()->List()->Selection(), 1), u"russian-cp1251.txt");
+             Key(platform::kKeyBack);
+         },
+         [&] { EXPECT_EQ(System().ActiveWindow(), &Window()); }});
+}
+
 }  // namespace
 }  // namespace quillo::testing
