@@ -70,6 +70,10 @@ std::optional<std::intptr_t> LockScreen::OnMessage(const Message& message) {
                 ArmClock();
             }
             return 0;
+        case kMsgDisplayChange:
+            // The screen changed size: the lock still covers all of it.
+            if (WindowSystem* system = WindowSystem::Current()) Move(system->ScreenBounds(), true);
+            return 0;
         default:
             return std::nullopt;
     }

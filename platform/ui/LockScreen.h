@@ -4,6 +4,8 @@
 // cannot page, speak or open anything by accident. Whatever runs underneath goes on: timers tick,
 // speech turns its pages, the windows below still paint; only the screen does not show them.
 //
+// It follows the screen when the screen changes size.
+//
 // The unlock gesture is the left soft key (F1) followed directly by the right soft key (F2). Any
 // other key, or a tap, in between starts the gesture again; key releases and typed characters do
 // not count.

@@ -150,6 +150,26 @@ TEST_F(LockScreenTest, TheWindowsCloseButtonStillReachesTheProgram) {
     EXPECT_EQ(dialog.RunModal(), kIdCancel);
 }
 
+TEST_F(LockScreenTest, TheLockFollowsTheScreenWhenItChangesSize) {
+    TestDialog dialog(90, Recorder());
+    Color corner = 0;
+    bool lockedAfter = false;
+    Steps({[&] {
+               system_->Lock();
+               device_.PushResize(600, 900);
+           },
+           [&] {
+               corner = Screen().Pixel(595, 895);
+               lockedAfter = system_->IsLocked();
+               Press(kKeySoftLeft);
+               Press(kKeySoftRight);
+           },
+           [&] { Press(kKeySoftLeft); }});
+    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_TRUE(lockedAfter);
+    EXPECT_EQ(corner, LockScreen().BackgroundColor());
+}
+
 TEST(LockGesture, TheLeftSoftKeyDirectlyFollowedByTheRightOneUnlocks) {
     const auto key = [](int k) { return InputEvent{InputKind::kKeyDown, k, 0, 0, {}}; };
     const auto up = [](int k) { return InputEvent{InputKind::kKeyUp, k, 0, 0, {}}; };
