@@ -124,12 +124,12 @@ protected:
         std::filesystem::copy_file(Sample(name), target, std::filesystem::copy_options::overwrite_existing);
         return target;
     }
-    int Run(const std::string& text) {
+    int Run(const std::string& text, const script::RunOptions& options = {}) {
         out_.str("");
         err_.str("");
         const script::ParsedScript parsed = Parse(text);
         EXPECT_EQ(parsed.error, "");
-        return script::RunScript(Home(), parsed.steps, out_, err_);
+        return script::RunScript(Home(), parsed.steps, out_, err_, options);
     }
     TempFolder home_;
     std::ostringstream out_;
@@ -160,6 +160,41 @@ TEST_F(QuilloScript, TheDumpShowsTheReaderWindowWithItsPageAndTheEndOfTheScriptC
     // The exit sequence ran: the state file and the configuration were written.
     EXPECT_NE(ReadBytes(book + ".trc").find("Page=0"), std::string::npos);
     EXPECT_NE(ReadBytes(Home() + "/quillo.cfg").find("TextParams="), std::string::npos);
+}
+
+TEST_F(QuilloScript, WaitSpeechReadsTheBookToItsEndAndTheWavHoldsWhatWasSaid) {
+    std::filesystem::create_directories(Home());
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "The keeper climbs the stairs and lights the lamp. ";
+    const std::string book = Home() + "/book.txt";
+    WriteBytes(book, text);
+    WriteConfig("File=" + book + "\r\nUseTTS=1\r\nVoice=English (America)\r\nRate=10\r\n");
+    script::RunOptions options;
+    options.wavPath = home_.Native("book.wav");
+    EXPECT_EQ(Run("menu Speech/Speak\nclock +3000\ndump\nwait-speech\ndump\n", options), platform::kIdCancel);
+    EXPECT_EQ(err_.str(), "");
+    const std::string dump = out_.str();
+    const std::size_t second = dump.find("window kind=dialog id=103", dump.find("state speech="));
+    ASSERT_NE(second, std::string::npos) << dump;
+    // Three seconds in, speech goes on; at the end it is idle at the end of the book, whose last
+    // page is shown.
+    EXPECT_NE(dump.substr(0, second).find("  state speech=speaking\n"), std::string::npos) << dump;
+    const std::string end = dump.substr(second);
+    const std::string size = std::to_string(text.size());
+    EXPECT_NE(end.find("  state speech=idle\n"), std::string::npos) << end;
+    EXPECT_NE(end.find("  state speakPosition=" + size + "\n"), std::string::npos) << end;
+    const std::size_t start = end.find("state pageStart=");
+    const std::size_t length = end.find("state pageLength=");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(std::stoi(end.substr(start + 16)) + std::stoi(end.substr(length + 17)), static_cast<int>(text.size()));
+    // 16-bit mono at 22050 Hz. 400 words at the fastest rate take about 45 s; one of the three
+    // chunks alone would be under 25.
+    const std::string wav = ReadBytes(options.wavPath);
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    const double seconds = double(wav.size() - 44) / 2 / 22050;
+    EXPECT_GT(seconds, 35.0);
+    EXPECT_LT(seconds, 90.0);
 }
 
 TEST_F(QuilloScript, MenuKeysAndExitGiveTheReadersResult) {
@@ -246,7 +281,8 @@ protected:
 TEST_F(QuilloScriptProgram, HelpDocumentsTheStepsAndTheDump) {
     const ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"--home DIR", "press KEY", "wait-speech", "shot FILE.png", "state pageStart=N",
+    for (const char* part : {"--home DIR", "--wav FILE", "press KEY", "wait-speech", "shot FILE.png", "state pageStart=N",
+                             "state speech=idle|speaking|paused", "state speakPosition=N",
                              "state line=I first=A last=B text=", "state status=", "messagebox caption="}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
