@@ -3,6 +3,8 @@
 // turns as speech passes the page end, Speak, Pause and Stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reading/BookState.h"
 #include "resources/ResourceIds.h"
 #include "speech/SpeechCommands.h"
@@ -157,6 +159,27 @@ TEST_F(Speaking, AnEndOfTextPastSeveralPageEndsTurnsEveryPageOnTheWay) {
         EXPECT_GT(page.pageStart + page.pageLength, spoken);
         EXPECT_GT(page.pageStart, 0);
     }}, {"TextParams=0001"});
+}
+
+TEST_F(Speaking, ABookThatShrankWhileOpenEndsSpeechAfterItsEmptyChunk) {
+    const std::string book = Sentences(1000);
+    std::vector<Step> steps = {Speak(),
+                               // The file loses its tail while the reader has it open; the size it
+                               // measured at opening stays. (What the file's buffer still holds
+                               // may be read for a few chunks more.)
+                               [&] { WriteBytes(HomeFile("book.txt"), book.substr(0, 500)); }};
+    for (int i = 0; i < 40; ++i) steps.push_back(FinishText());
+    steps.push_back([&] {
+        // The empty chunk is still handed over; after it nothing more is asked, although the
+        // cursor is far from the size measured at opening.
+        const std::vector<std::string>& texts = Said().texts;
+        ASSERT_LT(texts.size(), 40u);
+        EXPECT_EQ(texts.back(), "");
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string()), 1);
+        EXPECT_TRUE(Said().unfinished.empty());
+        EXPECT_LT(Cursor().speakPosition, static_cast<std::int32_t>(book.size()));
+    });
+    RunWithBook(book, std::move(steps));
 }
 
 TEST_F(Speaking, SpeakWhileSpeakingChangesNothingAndWhilePausedResumes) {
