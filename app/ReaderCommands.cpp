@@ -10,6 +10,9 @@
 #include "dialogs/SettingsCommands.h"
 #include "layout/PageNavigation.h"
 #include "platform/ui/Message.h"
+#include "reading/BookmarkCommands.h"
+#include "reading/FindCommands.h"
+#include "reading/GoToPageCommand.h"
 #include "resources/ResourceIds.h"
 #include "speech/SpeechCommands.h"
 #include "speech/VoiceCommand.h"
@@ -86,13 +89,13 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdSpeak, false, &SpeakCommand, false},
         {r::kCmdPause, false, &PauseCommand, false},
         {r::kCmdStop, false, &StopCommand, false},
-        {r::kCmdFindStart, true, nullptr, false},
-        {r::kCmdFindNext, true, nullptr, false},
-        {r::kCmdAddBookmark, false, nullptr, false},
-        {r::kCmdAllBookmarks, true, nullptr, false},
-        {r::kCmdMarkRead, false, nullptr, false},
-        {r::kCmdMarkUnread, false, nullptr, false},
-        {r::kCmdGoToPage, true, nullptr, false},
+        {r::kCmdFindStart, true, &FindStart, false},
+        {r::kCmdFindNext, true, &FindNext, false},
+        {r::kCmdAddBookmark, false, &AddBookmark, false},
+        {r::kCmdAllBookmarks, true, &ShowAllBookmarks, false},
+        {r::kCmdMarkRead, false, &MarkRead, false},
+        {r::kCmdMarkUnread, false, &MarkUnread, false},
+        {r::kCmdGoToPage, true, &GoToPage, false},
         {r::kCmdFullScreen, false, &FullScreenCommand, false},
         {r::kCmdVoice, true, &VoiceCommand, true},
         {r::kCmdFont, true, &ShowFontDialog, true},

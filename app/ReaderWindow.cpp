@@ -456,6 +456,12 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     state.emplace_back("status", platform::DumpQuoted(platform::ToUtf8(CurrentStatusText())));
     state.emplace_back("speech", SpeechStateName());
     state.emplace_back("speakPosition", std::to_string(speech_.cursor.speakPosition));
+    state.emplace_back("bookmarks", std::to_string(bookState_.bookmarks.size()));
+    int index = 0;
+    for (const auto& [offset, text] : bookState_.bookmarks) {
+        state.emplace_back("bookmark", std::to_string(index++) + " offset=" + std::to_string(offset));
+    }
+    state.emplace_back("readMark", bookState_.readMark ? "1" : "0");
 }
 
 const char* ReaderWindow::SpeechStateName() const {

@@ -27,14 +27,20 @@ std::size_t WindowLength(const Book& book, std::int64_t offset, std::int64_t len
 
 }  // namespace
 
-NarrowString ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length) {
-    if (!HasOpenBook(book)) return {};
+std::size_t ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length, std::vector<std::uint8_t>& window) {
+    window.clear();
+    if (!HasOpenBook(book)) return 0;
     const std::size_t n = WindowLength(book, offset, length);
-    if (n == 0) return {};
-    std::vector<std::uint8_t> bytes;
+    if (n == 0) return 0;
     book.file.SeekTo(offset);
-    book.file.ReadBytes(bytes, n);
-    ToWorking(book.sourceCodePage, bytes);
+    book.file.ReadBytes(window, n);
+    ToWorking(book.sourceCodePage, window);
+    return window.size();
+}
+
+NarrowString ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length) {
+    std::vector<std::uint8_t> bytes;
+    ReadTextWindow(book, offset, length, bytes);
     return NarrowString(bytes.begin(), bytes.end());
 }
 

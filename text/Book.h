@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "support/Strings.h"
 #include "support/TextFile.h"
@@ -33,6 +34,10 @@ bool HasOpenBook(const Book& book);
 // The end of the file is the size measured at opening. NUL bytes stay. No book, a negative offset
 // or length, or an offset at or past the end give an empty window.
 NarrowString ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length);
+// The same window read into the caller's buffer, whose storage is kept from one call to the next,
+// so that a loop over many windows (a search through the whole book) allocates nothing after its
+// first read. Gives the number of bytes in the window.
+std::size_t ReadTextWindow(Book& book, std::int64_t offset, std::int64_t length, std::vector<std::uint8_t>& window);
 // Joins hard-wrapped lines into paragraphs, turns CR into space and 0x1E into '-', in place.
 void NormalizeLineBreaks(NarrowString& window);
 // The preview text of a book region, ready for a multi-line edit field ("No text" when empty).

@@ -28,9 +28,11 @@ protected:
     }
     // Sends the command at once. A command that opens a dialog finds the Back key waiting, so
     // its dialog closes (a cancel) and the send returns.
+    // Find next without a text to find says so in a message box, which the Back key closes too.
     static bool OpensDialog(int command) {
-        const int dialogCommands[] = {r::kCmdOpen, r::kCmdConvert, r::kCmdFont, r::kCmdColors, r::kCmdTextParams,
-                                      r::kCmdStatusParams, r::kCmdKeys};
+        const int dialogCommands[] = {r::kCmdOpen,          r::kCmdConvert,      r::kCmdFont,        r::kCmdColors,
+                                      r::kCmdTextParams,    r::kCmdStatusParams, r::kCmdKeys,        r::kCmdFindStart,
+                                      r::kCmdFindNext,      r::kCmdAllBookmarks, r::kCmdGoToPage};
         return std::find(std::begin(dialogCommands), std::end(dialogCommands), command) != std::end(dialogCommands);
     }
     void SendNow(int command) {
@@ -132,14 +134,16 @@ TEST_F(ReaderCommands, DialogCommandsLayThePageOutAgainAndTheOthersDoNot) {
     OpenSampleAtStart();
     struct Case {
         int command;
-        bool relayout;
+        int paints;  // besides the one of a dialog closing
     };
+    // Adding a bookmark and marking the book repaint the page for the status bar's icons, without
+    // a new layout; Go to page, cancelled, lays the page out again.
     const Case cases[] = {
-        {r::kCmdOpen, true},        {r::kCmdFont, true},
-        {r::kCmdColors, true},      {r::kCmdKeys, true},        {r::kCmdTextParams, true},
-        {r::kCmdStatusParams, true}, {r::kCmdConvert, true},    {r::kCmdAddBookmark, false},
-        {r::kCmdMarkRead, false},   {r::kCmdMarkUnread, false}, {r::kCmdSpeak, false},
-        {r::kCmdGoToPage, false},   {r::kCmdRecentFirst, false},
+        {r::kCmdOpen, 1},        {r::kCmdFont, 1},
+        {r::kCmdColors, 1},      {r::kCmdKeys, 1},        {r::kCmdTextParams, 1},
+        {r::kCmdStatusParams, 1}, {r::kCmdConvert, 1},    {r::kCmdAddBookmark, 1},
+        {r::kCmdMarkRead, 1},    {r::kCmdMarkRead, 0},    {r::kCmdMarkUnread, 1},
+        {r::kCmdSpeak, 0},       {r::kCmdGoToPage, 1},    {r::kCmdRecentFirst, 0},
     };
     std::vector<Step> steps;
     for (const Case& c : cases) {
@@ -148,7 +152,7 @@ TEST_F(ReaderCommands, DialogCommandsLayThePageOutAgainAndTheOthersDoNot) {
             // A dialog closing paints the window once as it gets the focus back; the relayout
             // paints it again.
             const int focusPaint = OpensDialog(c.command) ? 1 : 0;
-            EXPECT_EQ(PaintsOf(c.command), focusPaint + (c.relayout ? 1 : 0)) << "command " << c.command;
+            EXPECT_EQ(PaintsOf(c.command), focusPaint + c.paints) << "command " << c.command;
             EXPECT_EQ(Window().View().page.pageStart, start);
         });
     }

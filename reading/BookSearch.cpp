@@ -1,0 +1,147 @@
+#include "reading/BookSearch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/CharClasses.h"
+
+namespace quillo {
+
+TextSearcher::TextSearcher(std::string_view text) : text_(text.begin(), text.end()) {
+    const std::size_t m = text_.size();
+    const auto whole = static_cast<std::uint32_t>(m);
+    forwardShift_.fill(whole);
+    backwardShift_.fill(whole);
+    if (m == 0) return;
+    // Forwards the window moves on until the byte under the text's last position meets its
+    // rightmost occurrence among the text's other positions; backwards, mirrored, until the byte
+    // under the first position meets its leftmost occurrence after the first.
+    for (std::size_t i = 0; i + 1 < m; ++i) forwardShift_[text_[i]] = static_cast<std::uint32_t>(m - 1 - i);
+    for (std::size_t i = m - 1; i > 0; --i) backwardShift_[text_[i]] = static_cast<std::uint32_t>(i);
+}
+
+std::size_t TextSearcher::FindFirst(const std::uint8_t* bytes, std::size_t n) const {
+    const std::size_t m = text_.size();
+    if (m == 0 || n < m) return kNone;
+    if (m == 1) {
+        const void* hit = std::memchr(bytes, text_[0], n);
+        return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes) : kNone;
+    }
+    const std::size_t last = m - 1;
+    const std::uint8_t lastByte = text_[last];
+    for (std::size_t pos = 0; pos + m <= n;) {
+        const std::uint8_t b = bytes[pos + last];
+        if (b == lastByte && std::memcmp(bytes + pos, text_.data(), last) == 0) return pos;
+        pos += forwardShift_[b];
+    }
+    return kNone;
+}
+
+std::size_t TextSearcher::FindLast(const std::uint8_t* bytes, std::size_t n) const {
+    const std::size_t m = text_.size();
+    if (m == 0 || n < m) return kNone;
+    if (m == 1) {
+        const void* hit = ::memrchr(bytes, text_[0], n);
+        return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes) : kNone;
+    }
+    const std::uint8_t firstByte = text_[0];
+    for (std::size_t pos = n - m;;) {
+        const std::uint8_t b = bytes[pos];
+        if (b == firstByte && std::memcmp(bytes + pos + 1, text_.data() + 1, m - 1) == 0) return pos;
+        const std::size_t shift = backwardShift_[b];
+        if (pos < shift) return kNone;
+        pos -= shift;
+    }
+}
+
+CaseTable MakeLowerCaseTable() {
+    CaseTable table{};
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<std::uint8_t>(b);
+        if (IsCyrillicCapital(c)) {
+            table[c] = gCyrillicCaseMap[c];
+        } else if (IsLatinCapital(c)) {
+            table[c] = gLatinCaseMap[c];
+        } else {
+            table[c] = c;
+        }
+    }
+    return table;
+}
+
+namespace {
+
+// The window as the search compares it: read, converted to cp1251 and, when capitals do not
+// count, lower-cased. The buffer is the caller's, reused for every window of the step.
+std::size_t ReadSearchWindow(Book& book, std::int32_t offset, std::int32_t length, const CaseTable* lower,
+                             std::vector<std::uint8_t>& window) {
+    const std::size_t n = ReadTextWindow(book, offset, length, window);
+    if (lower) {
+        // A private copy of the table: stores into the window could otherwise alias it and tie
+        // every look-up to the store before it.
+        const CaseTable table = *lower;
+        std::uint8_t* bytes = window.data();
+#pragma GCC unroll 8
+        for (std::size_t i = 0; i < n; ++i) bytes[i] = table[bytes[i]];
+    }
+    return n;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request, std::int32_t& cursor) {
+    if (!HasOpenBook(book)) return std::nullopt;
+    const std::int32_t size = book.Size();
+    const auto len = static_cast<std::int32_t>(std::min<std::size_t>(request.text.size(), kSearchWindow + 1));
+    // A text longer than a window can never lie inside one; the loops below could not move the
+    // cursor past it either, so such a step ends at once, like one for an empty text.
+    if (size <= 0 || len == 0 || len > kSearchWindow || cursor >= size) return std::nullopt;
+    if (request.reverse && cursor <= 0) return std::nullopt;
+
+    static const CaseTable kLower = MakeLowerCaseTable();
+    const CaseTable* lower = request.caseSensitive ? nullptr : &kLower;
+    const TextSearcher searcher(request.text);
+    std::vector<std::uint8_t> window;
+    window.reserve(kSearchWindow);
+
+    if (!request.reverse) {
+        // A cursor before the book's start means that no search has begun yet: the first step
+        // looks from the book's first byte, and counts its positions from there.
+        std::int32_t at = std::max<std::int32_t>(cursor, 0);
+        for (;;) {
+            const std::int32_t w = std::min(kSearchWindow, size - at);
+            const std::size_t n = ReadSearchWindow(book, at, w, lower, window);
+            const std::size_t p = searcher.FindFirst(window.data(), n);
+            if (p != TextSearcher::kNone) {
+                const std::int32_t hit = at + static_cast<std::int32_t>(p);
+                cursor = hit + 1;
+                return hit;
+            }
+            if (at + w >= size) {
+                cursor = size;
+                return std::nullopt;
+            }
+            // Here w is a whole window, longer than the text: the cursor moves on by at least one.
+            at += w - len + 1;
+        }
+    }
+
+    std::int32_t at = cursor;
+    for (;;) {
+        const std::int32_t w = std::min(kSearchWindow, at);
+        const std::size_t n = ReadSearchWindow(book, at - w, w, lower, window);
+        const std::size_t p = searcher.FindLast(window.data(), n);
+        if (p != TextSearcher::kNone) {
+            const std::int32_t hit = at - w + static_cast<std::int32_t>(p);
+            cursor = hit - 1;
+            return hit;
+        }
+        if (at - w <= 0) {
+            cursor = 0;
+            return std::nullopt;
+        }
+        at -= w - len + 1;
+    }
+}
+
+}  // namespace quillo

@@ -1,0 +1,78 @@
+#include "reading/FindCommands.h"
+
+#include <optional>
+
+#include "layout/Page.h"
+#include "layout/PageNavigation.h"
+#include "reading/BookSearch.h"
+#include "reading/BookState.h"
+#include "reading/FindDialog.h"
+#include "settings/Settings.h"
+#include "text/CharClasses.h"
+#include "text/CodePage.h"
+
+namespace quillo {
+
+namespace {
+
+// GoToOffset shows the page from the start of the word at or before this many bytes ahead of a
+// hit, so that the hit does not stand at the very top of the page.
+constexpr std::int32_t kHitLeadIn = 20;
+
+void ShowHit(ReaderContext& context, std::int32_t hit, std::int32_t length) {
+    Page& page = context.page;
+    if (hit < page.pageStart || hit + length > page.pageStart + page.pageLength) {
+        GoToOffset(context.services.Paging(), hit < kHitLeadIn ? 0 : hit - kHitLeadIn);
+    }
+    page.highlightStart = hit - page.pageStart;
+    page.highlightEnd = hit + length - page.pageStart;
+    context.services.Repaint();
+    if (page.highlightEnd > page.pageLength) {
+        // A page too short to hold the match from its word's start (a large font): the page
+        // begins at the hit itself.
+        page.pageStart = hit;
+        page.pageLength = 0;
+        AdvanceAndLayOut(context.services.Paging());
+        page.highlightStart = 0;
+        page.highlightEnd = length;
+        context.services.Repaint();
+    }
+}
+
+}  // namespace
+
+NarrowString NotFoundMessage(const NarrowString& text) { return "Search string \"" + text + "\" not found."; }
+
+bool SearchStep(ReaderContext& context) {
+    const Settings& settings = context.settings;
+    const SearchRequest request{settings.findText, settings.findCaseSensitive, settings.findReverse};
+    const std::optional<std::int32_t> hit = FindInBook(context.bookState.book, request, context.findCursor);
+    if (!hit) return false;
+    ShowHit(context, *hit, static_cast<std::int32_t>(request.text.size()));
+    return true;
+}
+
+void FindStart(ReaderContext& context) {
+    Settings& settings = context.settings;
+    FindDialog dialog(WorkingToWide(settings.findText), settings.findCaseSensitive, settings.findReverse);
+    const int result = dialog.RunModal(&context.services.DialogOwner());
+    // Either way the page is laid out again, which also takes away the last hit's highlight.
+    context.services.Relayout();
+    if (result != platform::kIdOk) return;
+
+    const NarrowString typed = WideToWorking(dialog.Text());
+    settings.findCaseSensitive = dialog.CaseSensitive();
+    settings.findReverse = dialog.Reverse();
+    settings.findText = typed;
+    if (!settings.findCaseSensitive) ToLowerText(settings.findText);
+    context.findCursor = context.page.pageStart;
+    if (!SearchStep(context)) context.services.ShowMessage(NotFoundMessage(typed), false);
+}
+
+void FindNext(ReaderContext& context) {
+    if (SearchStep(context)) return;
+    const NarrowString& text = context.settings.findText;
+    context.services.ShowMessage(text.empty() ? NarrowString(kEmptySearchMessage) : NotFoundMessage(text), false);
+}
+
+}  // namespace quillo

@@ -1,0 +1,30 @@
+// The find commands of the reader window. "Start" asks for the text and the two options in the
+// find dialog and searches from the first byte of the page on screen; "Next" goes on from the find
+// cursor: from just past the last hit, or from the start of the page last turned to with Next page
+// or Previous page. The text and the options are settings, so they survive a restart; the text is
+// kept in small letters when capitals do not count.
+#pragma once
+
+#include "command/ReaderContext.h"
+
+namespace quillo {
+
+inline constexpr char kEmptySearchMessage[] = "Empty search string can't be found";
+
+// "Search string \"TEXT\" not found."
+NarrowString NotFoundMessage(const NarrowString& text);
+
+// One search step with the settings' text and options from the find cursor. On a hit the page that
+// holds it is shown (laid out afresh at the hit when the page from the hit's word is too short to
+// hold the whole match), the match highlighted, and the cursor moved one byte past the hit's
+// start. False when nothing was found.
+bool SearchStep(ReaderContext& context);
+
+// "Start": the find dialog, then the first step from the page start; tells the user when nothing
+// was found. Cancel lays the page out again and searches nothing.
+void FindStart(ReaderContext& context);
+
+// "Next": the next step as the text and options stand; tells the user when nothing was found.
+void FindNext(ReaderContext& context);
+
+}  // namespace quillo

@@ -1,0 +1,17 @@
+#include "reading/ReadingNavigation.h"
+
+#include "layout/PageNavigation.h"
+#include "reading/BookState.h"
+
+namespace quillo {
+
+void ShowBookOffset(ReaderContext& context, std::int32_t offset) {
+    const Book& book = context.bookState.book;
+    if (HasOpenBook(book) && book.Size() > 0 && offset >= 0 && offset <= book.Size()) {
+        GoToOffset(context.services.Paging(), offset);
+    } else {
+        context.services.Relayout();
+    }
+}
+
+}  // namespace quillo
