@@ -95,7 +95,8 @@ std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request,
     const auto len = static_cast<std::int32_t>(std::min<std::size_t>(request.text.size(), kSearchWindow + 1));
     // A text longer than a window can never lie inside one; the loops below could not move the
     // cursor past it either, so such a step ends at once, like one for an empty text.
-    if (size <= 0 || len == 0 || len > kSearchWindow || cursor >= size) return std::nullopt;
+    if (size <= 0 || len == 0 || len > kSearchWindow) return std::nullopt;
+    if (!request.reverse && cursor >= size) return std::nullopt;
     if (request.reverse && cursor <= 0) return std::nullopt;
 
     static const CaseTable kLower = MakeLowerCaseTable();
@@ -126,7 +127,9 @@ std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request,
         }
     }
 
-    std::int32_t at = cursor;
+    // A cursor at or past the end (a step that ran forward to the end, or one made in a longer
+    // book) looks back from the end: every match ends at or before it.
+    std::int32_t at = std::min(cursor, size);
     for (;;) {
         const std::int32_t w = std::min(kSearchWindow, at);
         const std::size_t n = ReadSearchWindow(book, at - w, w, lower, window);

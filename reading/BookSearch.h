@@ -60,8 +60,9 @@ struct SearchRequest {
 // one the cursor stays at the book's end (forwards) or start (backwards).
 //
 // Nothing is read, and the cursor stays, when no book is open, the book is empty, the text is empty
-// or longer than a window, the cursor is at or past the end, or a backward cursor is at the start.
-// A forward cursor before the book's start (no search has begun yet) begins at its first byte.
+// or longer than a window, a forward cursor is at or past the end, or a backward one at or before
+// the start. A forward cursor before the book's start (no search has begun yet) begins at its first
+// byte; a backward one past the end begins at the end.
 std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request, std::int32_t& cursor);
 
 }  // namespace quillo
