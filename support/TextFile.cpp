@@ -207,11 +207,17 @@ void TextFile::Rewind() {
 }
 
 void TextFile::SeekTo(std::int64_t offset) {
-    Rewind();
-    if (stream_ && offset > 0) {
-        // An offset beyond what off_t holds cannot be reached; the stream then stays at 0.
-        if (offset <= std::numeric_limits<off_t>::max()) ::fseeko(stream_, static_cast<off_t>(offset), SEEK_SET);
+    // An offset beyond what off_t holds cannot be reached; the stream then stays at 0.
+    if (!stream_ || offset <= 0 || offset > std::numeric_limits<off_t>::max()) {
+        Rewind();
+        return;
     }
+    // A seek straight to the offset, without a rewind first: the stream keeps its buffer when the
+    // offset lies inside it, so windows read close together (a search's overlapping windows) cost
+    // one system read per buffer instead of one per window. The end and error marks are cleared
+    // as the rewind cleared them.
+    std::clearerr(stream_);
+    ::fseeko(stream_, static_cast<off_t>(offset), SEEK_SET);
 }
 
 int TextFile::GetTextByte() {
