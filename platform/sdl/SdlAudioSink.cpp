@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlAudioSink.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +10,34 @@
 #include "platform/system/LocalClock.h"
 
 namespace quillo::platform {
+
+namespace {
+
+// While SDL looks for a sound device, the sound libraries below it (ALSA's above all) write their
+// own diagnostics to stderr when there is none. The user is told once, in one line, by the sink;
+// their lines are kept off the terminal for the moment of the search.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 SdlAudioSink::~SdlAudioSink() { CloseDevice(); }
 
@@ -30,25 +60,27 @@ bool SdlAudioSink::Open(int sampleRate) {
         paused_ = false;
         lastDrainMs_ = MonotonicMs();
     }
-    if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        NoteNoDevice();
-        return true;  // no audio: drained by the clock
+    SDL_AudioDeviceID id = 0;
+    {
+        QuietStderr quiet;
+        if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{};
+            want.freq = sampleRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            want.callback = &SdlAudioSink::Callback;
+            want.userdata = this;
+            SDL_AudioSpec have{};
+            id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
     }
-    SDL_AudioSpec want{};
-    want.freq = sampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &SdlAudioSink::Callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id != 0) {
-        device_ = id;
-        SDL_PauseAudioDevice(id, 0);
-    } else {
-        NoteNoDevice();
+    if (id == 0) {
+        NoteNoDevice();  // no audio: drained by the clock
+        return true;
     }
+    device_ = id;
+    SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
