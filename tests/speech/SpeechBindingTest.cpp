@@ -133,6 +133,18 @@ TEST_F(SpeechBinding, ARealVoiceThatIsGoneGivesTheFirstInstalledVoice) {
     EXPECT_NE(ConfigText().find("Voice=" + voices.front() + "\r\n"), std::string::npos);
 }
 
+TEST_F(SpeechBinding, WithoutTheEngineDataTheEngineCannotBeCreated) {
+    platform::SpeechEngineOptions options;
+    options.dataPath = HomeFile("no-espeak-data");
+    const SpeechProvider provider = platform::MakeEspeakSpeechProvider(device_.Audio(), &platform::Post, options);
+    const std::vector<std::string> messages = RunBinding({"UseTTS=1", "Voice=Russian"}, provider, [&] {
+        EXPECT_FALSE(Current().useSpeech);
+        EXPECT_EQ(Window().Engine(), nullptr);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{kEngineNotCreatedMessage});
+    EXPECT_NE(ConfigText().find("UseTTS=0\r\n"), std::string::npos);
+}
+
 TEST(VoiceRegistry, ListsNamesInTheCatalogueOrderWithTheirLanguages) {
     RecordingProvider recording;
     recording.voices = {{"B voice", "409"}, {"", "xx"}, {"A voice", "419.1"}, {std::string(260, 'x'), "en"}, {"Late", "de"}};

@@ -144,7 +144,16 @@ TEST_F(VoiceDialog, LettersInVolumeGiveZeroWithABeepAndTheNumbersAfterItAreNotTa
     int beeps = 0;
     RunWith({"UseTTS=1", "Voice=English (America)", "Rate=2", "Pitch=1"},
             {Open(), Type(r::kVoiceVolume, u"loud"), Type(r::kVoiceRate, u"7"), Type(r::kVoicePitch, u"5"),
-             [&] { beeps = device_.BeepCount(); }, Ok(), [&] {
+             [&] { beeps = device_.BeepCount(); }, Menu({u"Test"}),
+             [&] {
+                 // The field without a number takes the focus, with a beep; Test goes on with 0.
+                 EXPECT_EQ(device_.BeepCount(), beeps + 1);
+                 EXPECT_TRUE(Dialog().ControlById(r::kVoiceVolume)->HasFocus());
+                 EXPECT_EQ(provider_.testRecord->volumes, std::vector<std::int32_t>{0});
+                 EXPECT_EQ(provider_.testRecord->rates, std::vector<std::int32_t>{2});
+                 beeps = device_.BeepCount();
+             },
+             Ok(), [&] {
                  EXPECT_EQ(device_.BeepCount(), beeps + 1);
                  EXPECT_EQ(Current().volume, 0);
                  EXPECT_EQ(Current().rate, 2);
