@@ -7,31 +7,61 @@
 
 namespace quillo {
 
-TextSearcher::TextSearcher(std::string_view text) : text_(text.begin(), text.end()) {
+namespace {
+
+constexpr CaseTable MakeIdentityTable() {
+    CaseTable table{};
+    for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+    return table;
+}
+constexpr CaseTable kIdentity = MakeIdentityTable();
+
+}  // namespace
+
+TextSearcher::TextSearcher(std::string_view text, const CaseTable* fold)
+    : text_(text.begin(), text.end()), fold_(fold ? fold : &kIdentity), exact_(!fold) {
     const std::size_t m = text_.size();
     const auto whole = static_cast<std::uint32_t>(m);
-    forwardShift_.fill(whole);
-    backwardShift_.fill(whole);
-    if (m == 0) return;
+    // The shifts by the byte as compared (after the case table), then spread to every window byte
+    // that the table maps there.
+    std::array<std::uint32_t, 256> forward;
+    std::array<std::uint32_t, 256> backward;
+    forward.fill(whole);
+    backward.fill(whole);
     // Forwards the window moves on until the byte under the text's last position meets its
     // rightmost occurrence among the text's other positions; backwards, mirrored, until the byte
     // under the first position meets its leftmost occurrence after the first.
-    for (std::size_t i = 0; i + 1 < m; ++i) forwardShift_[text_[i]] = static_cast<std::uint32_t>(m - 1 - i);
-    for (std::size_t i = m - 1; i > 0; --i) backwardShift_[text_[i]] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i + 1 < m; ++i) forward[text_[i]] = static_cast<std::uint32_t>(m - 1 - i);
+    for (std::size_t i = m; i-- > 1;) backward[text_[i]] = static_cast<std::uint32_t>(i);
+    for (int b = 0; b < 256; ++b) {
+        const std::uint8_t compared = (*fold_)[static_cast<std::size_t>(b)];
+        forwardShift_[static_cast<std::size_t>(b)] = forward[compared];
+        backwardShift_[static_cast<std::size_t>(b)] = backward[compared];
+    }
+}
+
+bool TextSearcher::MatchesAt(const std::uint8_t* bytes, std::size_t from, std::size_t to) const {
+    if (exact_) return std::memcmp(bytes + from, text_.data() + from, to - from) == 0;
+    const CaseTable& fold = *fold_;
+    for (std::size_t i = from; i < to; ++i) {
+        if (fold[bytes[i]] != text_[i]) return false;
+    }
+    return true;
 }
 
 std::size_t TextSearcher::FindFirst(const std::uint8_t* bytes, std::size_t n) const {
     const std::size_t m = text_.size();
     if (m == 0 || n < m) return kNone;
-    if (m == 1) {
+    if (m == 1 && exact_) {
         const void* hit = std::memchr(bytes, text_[0], n);
         return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes) : kNone;
     }
+    const CaseTable& fold = *fold_;
     const std::size_t last = m - 1;
     const std::uint8_t lastByte = text_[last];
     for (std::size_t pos = 0; pos + m <= n;) {
         const std::uint8_t b = bytes[pos + last];
-        if (b == lastByte && std::memcmp(bytes + pos, text_.data(), last) == 0) return pos;
+        if (fold[b] == lastByte && MatchesAt(bytes + pos, 0, last)) return pos;
         pos += forwardShift_[b];
     }
     return kNone;
@@ -40,14 +70,15 @@ std::size_t TextSearcher::FindFirst(const std::uint8_t* bytes, std::size_t n) co
 std::size_t TextSearcher::FindLast(const std::uint8_t* bytes, std::size_t n) const {
     const std::size_t m = text_.size();
     if (m == 0 || n < m) return kNone;
-    if (m == 1) {
+    if (m == 1 && exact_) {
         const void* hit = ::memrchr(bytes, text_[0], n);
         return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes) : kNone;
     }
+    const CaseTable& fold = *fold_;
     const std::uint8_t firstByte = text_[0];
     for (std::size_t pos = n - m;;) {
         const std::uint8_t b = bytes[pos];
-        if (b == firstByte && std::memcmp(bytes + pos + 1, text_.data() + 1, m - 1) == 0) return pos;
+        if (fold[b] == firstByte && MatchesAt(bytes + pos, 1, m)) return pos;
         const std::size_t shift = backwardShift_[b];
         if (pos < shift) return kNone;
         pos -= shift;
@@ -69,25 +100,6 @@ CaseTable MakeLowerCaseTable() {
     return table;
 }
 
-namespace {
-
-// The window as the search compares it: read, converted to cp1251 and, when capitals do not
-// count, lower-cased. The buffer is the caller's, reused for every window of the step.
-std::size_t ReadSearchWindow(Book& book, std::int32_t offset, std::int32_t length, const CaseTable* lower,
-                             std::vector<std::uint8_t>& window) {
-    const std::size_t n = ReadTextWindow(book, offset, length, window);
-    if (lower) {
-        // A private copy of the table: stores into the window could otherwise alias it and tie
-        // every look-up to the store before it.
-        const CaseTable table = *lower;
-        std::uint8_t* bytes = window.data();
-#pragma GCC unroll 8
-        for (std::size_t i = 0; i < n; ++i) bytes[i] = table[bytes[i]];
-    }
-    return n;
-}
-
-}  // namespace
 
 std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request, std::int32_t& cursor) {
     if (!HasOpenBook(book)) return std::nullopt;
@@ -99,9 +111,9 @@ std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request,
     if (!request.reverse && cursor >= size) return std::nullopt;
     if (request.reverse && cursor <= 0) return std::nullopt;
 
+    // Capitals that do not count are lower-cased as the window is compared.
     static const CaseTable kLower = MakeLowerCaseTable();
-    const CaseTable* lower = request.caseSensitive ? nullptr : &kLower;
-    const TextSearcher searcher(request.text);
+    const TextSearcher searcher(request.text, request.caseSensitive ? nullptr : &kLower);
     std::vector<std::uint8_t> window;
     window.reserve(kSearchWindow);
 
@@ -111,7 +123,7 @@ std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request,
         std::int32_t at = std::max<std::int32_t>(cursor, 0);
         for (;;) {
             const std::int32_t w = std::min(kSearchWindow, size - at);
-            const std::size_t n = ReadSearchWindow(book, at, w, lower, window);
+            const std::size_t n = ReadTextWindow(book, at, w, window);
             const std::size_t p = searcher.FindFirst(window.data(), n);
             if (p != TextSearcher::kNone) {
                 const std::int32_t hit = at + static_cast<std::int32_t>(p);
@@ -132,7 +144,7 @@ std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request,
     std::int32_t at = std::min(cursor, size);
     for (;;) {
         const std::int32_t w = std::min(kSearchWindow, at);
-        const std::size_t n = ReadSearchWindow(book, at - w, w, lower, window);
+        const std::size_t n = ReadTextWindow(book, at - w, w, window);
         const std::size_t p = searcher.FindLast(window.data(), n);
         if (p != TextSearcher::kNone) {
             const std::int32_t hit = at - w + static_cast<std::int32_t>(p);

@@ -22,14 +22,21 @@ namespace quillo {
 // The bytes of one search window.
 inline constexpr std::int32_t kSearchWindow = 1000;
 
+// The small letter of every cp1251 byte as ToLowerText makes it (other bytes stay), as a table.
+using CaseTable = std::array<std::uint8_t, 256>;
+CaseTable MakeLowerCaseTable();
+
 // One text to look for, ready to be looked for in many windows: Horspool shift tables for both
 // directions are built once, so a window costs no allocation and most of its bytes are skipped.
+// With a case table, the window's bytes are compared as the table maps them (the text itself as
+// it stands), which finds what a search of the window lower-cased first would find, without a pass
+// that lower-cases every byte.
 class TextSearcher {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    // An empty text is found nowhere.
-    explicit TextSearcher(std::string_view text);
+    // An empty text is found nowhere. The table, when given, must outlive the searcher.
+    explicit TextSearcher(std::string_view text, const CaseTable* fold = nullptr);
 
     std::size_t Length() const { return text_.size(); }
     // The position of the first (last) occurrence lying wholly inside the bytes; kNone for none.
@@ -37,16 +44,17 @@ public:
     std::size_t FindLast(const std::uint8_t* bytes, std::size_t n) const;
 
 private:
+    // Whether the text lies at bytes, compared from its position `from` to `to` (exclusive).
+    bool MatchesAt(const std::uint8_t* bytes, std::size_t from, std::size_t to) const;
+
     std::vector<std::uint8_t> text_;
-    // How far the search may move on when the byte under the text's last (first) position is b.
+    const CaseTable* fold_;  // the identity when bytes are compared as they are
+    bool exact_;
+    // How far the search may move on when the window byte under the text's last (first) position
+    // is b, indexed by the byte as it stands in the window.
     std::array<std::uint32_t, 256> forwardShift_{};
     std::array<std::uint32_t, 256> backwardShift_{};
 };
-
-// The small letter of every cp1251 byte as ToLowerText makes it (other bytes stay), as a table, so
-// that a whole window is lower-cased with one look-up per byte.
-using CaseTable = std::array<std::uint8_t, 256>;
-CaseTable MakeLowerCaseTable();
 
 struct SearchRequest {
     NarrowString text;  // working encoding; in small letters when the search ignores capitals

@@ -1,6 +1,7 @@
 // A find step through a whole 100 MB Cyrillic book (cp1251) that holds no match, with capitals
-// ignored: every 1000-byte window is read, lower-cased and searched. The step is the real one of
-// the Find commands, over a reader context whose window services it never needs.
+// ignored: every 1000-byte window is read and searched with its capitals compared as small
+// letters. The step is the real one of the Find commands, over a reader context whose window
+// services it never needs. compare-grep.sh puts it next to grep on the same book.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

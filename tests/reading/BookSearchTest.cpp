@@ -44,6 +44,31 @@ TEST(TextSearcher, FindsTheFirstAndTheLastOccurrenceAsAPlainScanDoes) {
     }
 }
 
+TEST(TextSearcher, WithTheCaseTableFindsWhatASearchOfTheLowerCasedBytesFinds) {
+    const CaseTable lower = MakeLowerCaseTable();
+    // Latin and Cyrillic letters in both cases (Ё and ё among them) and a byte without a case.
+    const NarrowString letters = Cp("aAbBёЁжЖ") + "-";
+    std::mt19937 random(11);
+    for (int round = 0; round < 4000; ++round) {
+        auto pick = [&](std::size_t n) {
+            std::string s;
+            for (std::size_t i = 0; i < n; ++i) s += letters[random() % letters.size()];
+            return s;
+        };
+        std::string needle = pick(1 + random() % 5);
+        ToLowerText(needle);
+        const std::string text = pick(random() % 40);
+        std::string lowered = text;
+        ToLowerText(lowered);
+        const TextSearcher searcher(needle, &lower);
+        ASSERT_EQ(First(searcher, text), Npos(std::string_view(lowered).find(needle))) << needle << " in " << text;
+        ASSERT_EQ(Last(searcher, text), Npos(std::string_view(lowered).rfind(needle))) << needle << " in " << text;
+    }
+    // A capital in the text looked for is never met: the window's capitals are compared lowered.
+    const TextSearcher capital("A", &lower);
+    EXPECT_EQ(First(capital, "aA"), TextSearcher::kNone);
+}
+
 TEST(TextSearcher, HandlesBytesAboveTheAsciiRangeAndAnEmptyText) {
     const NarrowString text = Cp("съешь же ещё этих мягких булок");
     const TextSearcher ye(Cp("е"));
