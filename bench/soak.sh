@@ -6,15 +6,18 @@
 #             peak after the first pages is compared with the peak of the whole round trip
 #   asan      the AddressSanitizer build: any memory error or leak fails the leg
 #   valgrind  the optimised build under valgrind memcheck: its error count must be 0
+#   speech    reading aloud: Speak on a book of some 50 pages until the voice reaches its end,
+#             with a dump every 10 s of the virtual clock to count the pages turned, once in the
+#             AddressSanitizer build and once under valgrind memcheck
 # Not part of the test run; it takes minutes (valgrind far longer).
 #
-# usage: bench/soak.sh [SIZE_MB] [LEGS]     (defaults: 100, "release asan valgrind")
+# usage: bench/soak.sh [SIZE_MB] [LEGS]     (defaults: 100, "release asan valgrind speech")
 #   environment: BUILD (build), ASAN_BUILD (build-asan), VALGRIND_MB (SIZE_MB) to give the
 #   valgrind leg a smaller book.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size_mb=${1:-100}
-legs=${2:-release asan valgrind}
+legs=${2:-release asan valgrind speech}
 build=${BUILD:-$root/build}
 asan_build=${ASAN_BUILD:-$root/build-asan}
 valgrind_mb=${VALGRIND_MB:-$size_mb}
@@ -166,11 +169,61 @@ run_valgrind() {
   grep -E 'definitely lost|indirectly lost' "$work/valgrind.log" | sed 's/^==[0-9]*== /  /' || true
 }
 
+# speak_book TOOL OUT [VALGRIND...]: reads the speech book aloud to its end; prints the pages turned.
+speak_book() {
+  local tool=$1 out=$2
+  shift 2
+  local book="$work/speech.txt"
+  : >"$book"
+  while [ "$(stat -c %s "$book")" -lt 36000 ]; do cat "$root/samples/russian-cp1251.txt" >>"$book"; done
+  local bytes
+  bytes=$(stat -c %s "$book")
+  rm -rf "$work/speech-home" && mkdir -p "$work/speech-home" && rm -f "$book.trc"
+  printf 'File=%s\r\nUseTTS=1\r\nVoice=Russian\r\n' "$book" >"$work/speech-home/quillo.cfg"
+  { echo 'menu Speech/Speak'; repeat 600 'clock +10000\ndump'; echo wait-speech; echo dump; } >"$work/speech-script.txt"
+  "$@" "$tool" --home "$work/speech-home" "$work/speech-script.txt" >"$out" || {
+    local code=$?
+    [ "$code" -eq 2 ] || { echo "  exit code $code" >&2; status=1; }
+  }
+  local pages position state
+  pages=$(grep -o 'state pageStart=[0-9]*' "$out" | sort -u | wc -l)
+  position=$(grep -o 'state speakPosition=[0-9]*' "$out" | tail -1 | cut -d= -f2)
+  state=$(grep -o 'state speech=[a-z]*' "$out" | tail -1 | cut -d= -f2)
+  echo "  read ${pages} pages aloud of a ${bytes}-byte book; speech=$state at $position"
+  if [ "$position" != "$bytes" ] || [ "$state" != idle ] || [ "$pages" -lt 50 ]; then
+    echo "soak: speech did not read 50 pages to the book's end" >&2
+    status=1
+  fi
+}
+
+run_speech() {
+  echo "== speech, asan: $asan_build/tools/quillo-script/quillo-script"
+  local began
+  began=$(date +%s)
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+    speak_book "$asan_build/tools/quillo-script/quillo-script" "$work/speech-asan.out" 2>"$work/speech-asan.err"
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error' "$work/speech-asan.err"; then
+    head -40 "$work/speech-asan.err" >&2
+    status=1
+  else
+    echo "  $(($(date +%s) - began)) s; no memory error, no leak"
+  fi
+  echo "== speech, valgrind memcheck: $build/tools/quillo-script/quillo-script"
+  began=$(date +%s)
+  speak_book "$build/tools/quillo-script/quillo-script" "$work/speech-valgrind.out" \
+    valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite --error-exitcode=99 \
+    --log-file="$work/speech-valgrind.log"
+  echo "  $(($(date +%s) - began)) s; $(grep 'ERROR SUMMARY' "$work/speech-valgrind.log" | sed 's/^==[0-9]*== //')"
+  grep -E 'definitely lost|indirectly lost' "$work/speech-valgrind.log" | sed 's/^==[0-9]*== /  /' || true
+}
+
 for leg in $legs; do
   case "$leg" in
     release) run_release ;;
     asan) run_asan ;;
     valgrind) run_valgrind ;;
+    speech) run_speech ;;
     *) echo "soak: unknown leg $leg" >&2; exit 2 ;;
   esac
 done
