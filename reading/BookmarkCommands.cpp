@@ -1,5 +1,7 @@
 #include "reading/BookmarkCommands.h"
 
+#include <utility>
+
 #include "layout/Page.h"
 #include "reading/BookState.h"
 #include "reading/BookmarkList.h"
