@@ -21,6 +21,10 @@ export FONTCONFIG_FILE="$root/tests/fixtures/fonts.conf"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A runtime folder of the run's own, for the single-instance lock: a reader started elsewhere by
+# the same user must not turn these starts away.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 
 make_book() {  # FILE SIZE
   cat "$root/samples/russian-cp1251.txt" "$root/samples/english.txt" >"$work/stories.txt"
@@ -58,7 +62,9 @@ run_once() {
     if [ "$waited" -gt 30000 ] || ! kill -0 "$pid" 2>/dev/null; then
       echo "timeout 0 0"
       kill -9 "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
+      local status=0
+      wait "$pid" 2>/dev/null || status=$?
+      echo "  ($* showed no window; exit status $status)" >&2
       return
     fi
   done
@@ -83,36 +89,44 @@ quillo_home() {  # BOOK: a program folder whose configuration opens the book
   echo "$home"
 }
 
-measure() {  # LABEL COMMAND...
-  local label=$1 i line times="" rss=0 threads=0
-  shift
+# measure SIZE: the reader and FBReader take turns run by run, so that a change in the machine's
+# load falls on both alike; prints one line per program and sets result[qSIZE] and result[fSIZE].
+declare -A result
+measure() {
+  local size=$1 book="$work/book-$1.txt" home i line program
+  home=$(quillo_home "$book")
+  declare -A times rss threads
+  local programs=(q)
+  command -v fbreader >/dev/null && programs+=(f)
   for ((i = 0; i < runs; i++)); do
-    line=$(run_once "$@")
-    times+="${line%% *} "
-    rss=$(echo "$line" | awk '{ print $2 }')
-    threads=$(echo "$line" | awk '{ print $3 }')
+    for program in "${programs[@]}"; do
+      if [ "$program" = q ]; then
+        line=$(run_once "$home/quillo")
+      else
+        line=$(HOME="$work/fbhome-$size" run_once fbreader "$book")
+      fi
+      times[$program]+="${line%% *} "
+      rss[$program]=$(echo "$line" | awk '{ print $2 }')
+      threads[$program]=$(echo "$line" | awk '{ print $3 }')
+    done
   done
-  if [[ "$times" == *timeout* ]]; then
-    printf '  %-26s no window within 60 s (or the program ended first)\n' "$label" >&2
-    echo "timeout"
-    return
-  fi
-  local ms
-  ms=$(printf '%s\n' $times | median | awk '{ printf "%.1f", $1 / 1000 }')
-  printf '  %-26s %8s ms   %6d KB resident   %3d threads\n' "$label" "$ms" "$rss" "$threads" >&2
-  echo "$ms"
+  for program in "${programs[@]}"; do
+    local label="Quillo, $size book"
+    [ "$program" = f ] && label="FBReader, $size book"
+    if [[ "${times[$program]}" == *timeout* ]]; then
+      printf '  %-26s no window within 60 s (or the program ended first)\n' "$label"
+      result[$program$size]=timeout
+      continue
+    fi
+    result[$program$size]=$(printf '%s\n' ${times[$program]} | median | awk '{ printf "%.1f", $1 / 1000 }')
+    printf '  %-26s %8s ms   %6d KB resident   %3d threads\n' "$label" "${result[$program$size]}" \
+      "${rss[$program]}" "${threads[$program]}"
+  done
 }
 
 echo "start to first page in a window, median of $runs runs (resident memory of the last run):"
-declare -A result
-for size in 1mb 1gb; do
-  book="$work/book-$size.txt"
-  home=$(quillo_home "$book")
-  result[q$size]=$(measure "Quillo, $size book" "$home/quillo")
-  if command -v fbreader >/dev/null; then
-    result[f$size]=$(HOME="$work/fbhome-$size" measure "FBReader, $size book" fbreader "$book")
-  fi
-done
+measure 1mb
+measure 1gb
 for size in 1mb 1gb; do
   if [ -n "${result[f$size]:-}" ] && [ "${result[f$size]}" != timeout ] && [ "${result[q$size]}" != timeout ]; then
     awk -v q="${result[q$size]}" -v f="${result[f$size]}" -v s="$size" \

@@ -104,6 +104,15 @@ public:
 
     void SetDesktopFullScreen(bool fullScreen) override {
         SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // SDL does not always report the size it gives the window back when full-screen mode ends;
+        // the size it now holds is queued as a resize of its own, which changes nothing when it is
+        // the size the screen has.
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resized.window.windowID = SDL_GetWindowID(window_);
+        SDL_GetWindowSize(window_, &resized.window.data1, &resized.window.data2);
+        SDL_PushEvent(&resized);
     }
 
     // SDL takes UTF-8, as the file system does.
