@@ -115,6 +115,11 @@ TEST_F(ReadAloud, PauseHoldsSpeechSpeakResumesItAndStopEndsIt) {
     before.push_back(Command(r::kCmdSpeak));
     before.push_back([&] {
         EXPECT_EQ(Window().SpeechStateName(), std::string("speaking"));
+        // Everything made before the pause may have played already; on a busy machine the
+        // synthesizer can take a while to make more, and the virtual clock must not run ahead of it.
+        for (int i = 0; i < 10000 && device_.NullAudio().Pending() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         device_.AdvanceClock(500);
         EXPECT_GT(device_.NullAudio().Played(), playedAtPause);
     });
