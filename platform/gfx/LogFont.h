@@ -35,12 +35,13 @@ struct LogFont {
 };
 
 // The stock system font, the text font of a program that chose none: DejaVu Sans, character
-// height 20 pixels, normal weight. The height is chosen for the 480x640 screen at 96 dpi: about 23
-// lines of 40 to 45 characters, so that the 1000 bytes of text a page is laid out from fill the
-// page, and a size that reads comfortably on a desktop monitor.
+// height 21 pixels (16 points at 96 dpi, a size the font dialog offers), normal weight. The height
+// is chosen for the 480x640 screen at 96 dpi: about 22 lines of 38 to 43 characters, so that the
+// 1000 bytes of text a page is laid out from fill the page, and a size that reads comfortably on
+// a desktop monitor.
 inline LogFont StockSystemFont() {
     LogFont font;
-    font.height = -20;
+    font.height = -21;
     return font;
 }
 

@@ -21,7 +21,7 @@ LogFont BoldTahoma() {
 
 TEST(FontCodec, FormatsTheSixFields) {
     EXPECT_EQ(FormatFont(BoldTahoma()), "-13,0,1,0,1,Tahoma");
-    EXPECT_EQ(FormatFont(platform::StockSystemFont()), "-20,0,0,0,0,DejaVu Sans");
+    EXPECT_EQ(FormatFont(platform::StockSystemFont()), "-21,0,0,0,0,DejaVu Sans");
 
     LogFont other = platform::StockSystemFont();
     other.height = 20;

@@ -23,12 +23,12 @@ LogFont Described(int height, int escapement = 0, std::uint8_t quality = 0) {
 
 // The text font of a program that chose none is DejaVu Sans at 20 pixels; the shell's windows and
 // dialogs keep DejaVu Sans at 13.
-TEST(FontTest, StockFontsAreDejaVuSansAtTwentyAndThirteenPixels) {
+TEST(FontTest, StockFontsAreDejaVuSansAtTwentyOneAndThirteenPixels) {
     struct Case {
         LogFont description;
         int charHeight;
     };
-    for (const Case& c : {Case{StockSystemFont(), 20}, Case{StockDialogFont(), 13}}) {
+    for (const Case& c : {Case{StockSystemFont(), 21}, Case{StockDialogFont(), 13}}) {
         const Font font(c.description);
         ASSERT_TRUE(font.IsValid());
         EXPECT_FALSE(font.Substituted());
