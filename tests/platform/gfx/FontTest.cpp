@@ -21,7 +21,7 @@ LogFont Described(int height, int escapement = 0, std::uint8_t quality = 0) {
     return lf;
 }
 
-// The text font of a program that chose none is DejaVu Sans at 20 pixels; the shell's windows and
+// The text font of a program that chose none is DejaVu Sans at 21 pixels; the shell's windows and
 // dialogs keep DejaVu Sans at 13.
 TEST(FontTest, StockFontsAreDejaVuSansAtTwentyOneAndThirteenPixels) {
     struct Case {
