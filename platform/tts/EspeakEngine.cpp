@@ -45,6 +45,8 @@ private:
     // notifyMutex_ throughout means that once any caller returns from here, every event queued so
     // far has been announced.
     void Pump();
+    // Runs while there is a text not yet played to its end; SpeakText starts it again for the
+    // next text.
     void Watch();
 
     EspeakSynthesizer& synthesizer_;
@@ -63,7 +65,7 @@ private:
     std::int32_t pitch_ = 0;
     std::int32_t volume_ = kMaxReaderVolume;
 
-    std::thread watcher_;
+    std::thread watcher_;  // started and joined on the UI thread only
 };
 
 std::string DefaultVoice(const std::vector<InstalledVoice>& voices) {
@@ -80,13 +82,13 @@ EspeakEngine::EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink, Post
       sink_(sink),
       playback_(std::make_shared<SpeechPlayback>(sink)),
       post_(std::move(post)),
-      voice_(DefaultVoice(synthesizer.Voices())) {
-    watcher_ = std::thread([this] { Watch(); });
-}
+      voice_(DefaultVoice(synthesizer.Voices())) {}
 
 EspeakEngine::~EspeakEngine() {
     playback_->Close();
-    watcher_.join();
+    if (watcher_.joinable()) {
+        watcher_.join();
+    }
 }
 
 void EspeakEngine::Pump() {
@@ -227,7 +229,16 @@ int EspeakEngine::SpeakText(const char* text, std::uint32_t /*flags*/) {
     request.voice.wordsPerMinute = EspeakRate(rate_);
     request.voice.pitch = EspeakPitch(pitch_);
     request.voice.volume = EspeakVolume(volume_);
-    request.ticket = playback_->AcceptText(std::move(cp1251));
+    bool startWatcher = false;
+    request.ticket = playback_->AcceptText(std::move(cp1251), startWatcher);
+    if (startWatcher) {
+        // The watcher before has decided to end and touches nothing shared any more; joining it
+        // takes no longer than its return.
+        if (watcher_.joinable()) {
+            watcher_.join();
+        }
+        watcher_ = std::thread([this] { Watch(); });
+    }
     request.listener = playback_;
     synthesizer_.Submit(std::move(request));
     return kSpeechOk;

@@ -1,7 +1,9 @@
 // The speech engine of the desktop and headless devices: the reader's SpeechEngine over espeak-ng.
-// Texts are synthesized on the shared synthesizer's thread into the device's audio sink; a small
-// watcher thread of each engine follows the sink's count of played samples, queues the events that
-// playback has passed and posts the notification message for each. Every call of the engine also
+// Texts are synthesized on the shared synthesizer's thread into the device's audio sink; while a
+// text is unfinished, a small watcher thread of the engine follows the sink's count of played
+// samples, queues the events that playback has passed and posts the notification message for each.
+// The watcher ends when everything has been played, so an engine that is not speaking holds no
+// thread. Every call of the engine also
 // looks at the sink first, so on the headless device, whose clock only the test moves, the events
 // are there as soon as the clock has passed them.
 #pragma once

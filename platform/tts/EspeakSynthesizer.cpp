@@ -138,18 +138,20 @@ EspeakSynthesizer* EspeakSynthesizer::Instance(const std::string& dataPath) {
 }
 
 EspeakSynthesizer::EspeakSynthesizer(Key, int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices)
-    : sampleRate_(sampleRate), dataFolder_(std::move(dataFolder)), voices_(std::move(voices)) {
-    worker_ = std::thread([this] { Run(); });
-}
+    : sampleRate_(sampleRate), dataFolder_(std::move(dataFolder)), voices_(std::move(voices)) {}
 
 EspeakSynthesizer::~EspeakSynthesizer() {
+    std::thread worker;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
         requests_.clear();
+        worker = std::move(worker_);
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker.joinable()) {
+        worker.join();
+    }
     espeak_Terminate();
 }
 
@@ -157,6 +159,11 @@ void EspeakSynthesizer::Submit(SynthesisRequest request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(std::move(request));
+        // A reader that never speaks keeps no thread for it. Once started, the worker stays until
+        // the end of the process, so later texts find it waiting and start at once.
+        if (!worker_.joinable() && !quit_) {
+            worker_ = std::thread([this] { Run(); });
+        }
     }
     wake_.notify_one();
 }

@@ -1,5 +1,5 @@
 // The process's one espeak-ng. espeak-ng keeps its state in globals, so every engine object shares
-// this synthesizer: one worker thread of ours takes texts from a queue, sets each text's voice and
+// this synthesizer: one worker thread of ours, started with the first text, takes texts from a queue, sets each text's voice and
 // parameters and synthesizes it, handing the samples and word marks to the text's listener as they
 // come. espeak-ng runs in its synchronous mode, so every espeak-ng call happens on that one thread.
 //
@@ -93,7 +93,7 @@ private:
     std::condition_variable wake_;
     std::deque<SynthesisRequest> requests_;
     bool quit_ = false;
-    std::thread worker_;
+    std::thread worker_;  // started by the first Submit, under mutex_
 };
 
 }  // namespace quillo::platform

@@ -6,8 +6,14 @@
 
 namespace quillo::platform {
 
-std::uint64_t SpeechPlayback::AcceptText(std::string cp1251) {
+std::uint64_t SpeechPlayback::AcceptText(std::string cp1251, bool& startWatcher) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // The watcher decides to end under this same lock, so a text taken here is either seen by the
+    // running watcher or handed to a new one; none is left without a watcher to post its events.
+    startWatcher = !watching_ && !closed_;
+    if (startWatcher) {
+        watching_ = true;
+    }
     Text text;
     text.ticket = nextTicket_++;
     text.cp1251 = std::move(cp1251);
@@ -116,12 +122,16 @@ void SpeechPlayback::WaitForChange(std::chrono::milliseconds timeout) {
 
 bool SpeechPlayback::WaitForPlayback(std::chrono::milliseconds pollInterval) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return closed_ || (!texts_.empty() && !paused_); });
-    if (closed_) {
+    // Once nothing is left to play the thread ends, so that an idle reader does not keep it.
+    changed_.wait(lock, [this] { return closed_ || texts_.empty() || !paused_; });
+    if (!closed_ && !texts_.empty()) {
+        changed_.wait_for(lock, pollInterval, [this] { return closed_; });
+    }
+    if (closed_ || texts_.empty()) {
+        watching_ = false;
         return false;
     }
-    changed_.wait_for(lock, pollInterval, [this] { return closed_; });
-    return !closed_;
+    return true;
 }
 
 void SpeechPlayback::Close() {

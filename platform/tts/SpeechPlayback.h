@@ -28,7 +28,9 @@ public:
     explicit SpeechPlayback(AudioSink& sink) : sink_(sink) {}
 
     // Takes a cp1251 text to be spoken after those already taken; gives its ticket for synthesis.
-    std::uint64_t AcceptText(std::string cp1251);
+    // startWatcher is set when no watcher follows playback any more: the caller must start one,
+    // which from then on counts as running.
+    std::uint64_t AcceptText(std::string cp1251, bool& startWatcher);
     // Drops every text, its audio and timeline, and the events not yet fetched; lifts a pause.
     void Stop();
     void SetPaused(bool paused);
@@ -45,8 +47,9 @@ public:
     // Waits at most `timeout` for a change: a text taken or finished, synthesis done, a stop,
     // a resume, events queued, or Close.
     void WaitForChange(std::chrono::milliseconds timeout);
-    // For the watcher: waits while there is nothing that playback could move on (no text, or
-    // paused), then at most pollInterval more. False once closed.
+    // For the watcher: waits while playback is paused, then at most pollInterval more. False once
+    // closed or once every text has been played or dropped; the watcher then counts as ended and
+    // must return, and the next text taken asks for a new one.
     bool WaitForPlayback(std::chrono::milliseconds pollInterval);
     // Stops what this object has playing and lets go of the sink for good.
     void Close();
@@ -81,6 +84,8 @@ private:
     std::deque<SpeechEvent> events_;
     std::uint32_t interest_ = 0;
     bool paused_ = false;
+    // A watcher thread runs, or is about to start, and will see every text taken before it ends.
+    bool watching_ = false;
 };
 
 }  // namespace quillo::platform
