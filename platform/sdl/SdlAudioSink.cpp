@@ -37,15 +37,52 @@ private:
     int saved_ = -1;
 };
 
+// The device's buffer while speech plays: about 46 ms at espeak-ng's 22050 Hz.
+constexpr int kPlayBufferSamples = 1024;
+// The buffer of the trial opening in Open: closing a device waits for the end of its current
+// buffer, and a short one keeps that wait from holding up the reader's start.
+constexpr int kTrialBufferSamples = 64;
+
 }  // namespace
+
+std::mutex& SdlAudioLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 SdlAudioSink::~SdlAudioSink() { CloseDevice(); }
 
 void SdlAudioSink::CloseDevice() {
     // Closing waits for a running callback, which takes mutex_; never close while holding it.
     if (const std::uint32_t id = device_.exchange(0); id != 0) {
+        std::lock_guard<std::mutex> audio(SdlAudioLock());
         SDL_CloseAudioDevice(id);
+        // SDL counts the starts of its audio; the last stop ends its threads.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+std::uint32_t SdlAudioSink::OpenSdlDevice(int sampleRate, int bufferSamples, std::string& error) {
+    std::lock_guard<std::mutex> audio(SdlAudioLock());
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return 0;
+    }
+    SDL_AudioSpec want{};
+    want.freq = sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = static_cast<Uint16>(bufferSamples);
+    want.callback = &SdlAudioSink::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return id;
 }
 
 bool SdlAudioSink::Open(int sampleRate) {
@@ -58,36 +95,61 @@ bool SdlAudioSink::Open(int sampleRate) {
         sampleRate_ = sampleRate;
         queue_.Reset();
         paused_ = false;
+        deviceDeferred_ = false;
         lastDrainMs_ = MonotonicMs();
     }
-    SDL_AudioDeviceID id = 0;
-    {
-        QuietStderr quiet;
-        if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{};
-            want.freq = sampleRate;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 1024;
-            want.callback = &SdlAudioSink::Callback;
-            want.userdata = this;
-            SDL_AudioSpec have{};
-            id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        }
-    }
+    // The device is tried now, so that a missing one is reported when speech is turned on, not
+    // at the first word; it is opened for good when there is something to play.
+    std::string error;
+    const std::uint32_t id = OpenSdlDevice(sampleRate, kTrialBufferSamples, error);
     if (id == 0) {
-        NoteNoDevice();  // no audio: drained by the clock
+        NoteNoDevice(error);  // no audio: drained by the clock
         return true;
     }
-    device_ = id;
-    SDL_PauseAudioDevice(id, 0);
+    {
+        std::lock_guard<std::mutex> audio(SdlAudioLock());
+        SDL_CloseAudioDevice(id);  // never unpaused, so no callback runs
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    deviceDeferred_ = true;
     return true;
 }
 
-void SdlAudioSink::NoteNoDevice() {
+void SdlAudioSink::OpenDeferredDevice() {
+    int sampleRate = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!deviceDeferred_) {
+            return;
+        }
+        deviceDeferred_ = false;
+        sampleRate = sampleRate_;
+    }
+    // Opened without mutex_ held: the device's callback takes it, and closing one waits for that.
+    std::string error;
+    const std::uint32_t id = OpenSdlDevice(sampleRate, kPlayBufferSamples, error);
+    if (id == 0) {
+        // The device went away since Open tried it: from now on the clock drains the queue, as
+        // if the sink had never found one.
+        NoteNoDevice(error);
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastDrainMs_ = MonotonicMs();
+        return;
+    }
+    SDL_PauseAudioDevice(id, 0);
+    // An Open on another thread meanwhile may have opened one of its own; the older one goes.
+    if (const std::uint32_t previous = device_.exchange(id); previous != 0) {
+        std::lock_guard<std::mutex> audio(SdlAudioLock());
+        SDL_CloseAudioDevice(previous);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioSink::NoteNoDevice(const std::string& reason) {
     // Said once per run: speech goes on at its natural pace, page turns included, only unheard.
     if (noted_.exchange(true)) return;
-    std::fprintf(stderr, "quillo: no sound device (%s); speech goes on without sound\n", SDL_GetError());
+    std::fprintf(stderr, "quillo: no sound device (%s); speech goes on without sound\n", reason.c_str());
 }
 
 void SdlAudioSink::Callback(void* self, std::uint8_t* stream, int length) {
@@ -102,7 +164,8 @@ void SdlAudioSink::Fill(std::int16_t* out, std::size_t count) {
 }
 
 void SdlAudioSink::DrainByClock() const {
-    if (device_ != 0 || sampleRate_ <= 0) {
+    // A deferred device holds nothing yet: the first samples open it before they are queued.
+    if (device_ != 0 || deviceDeferred_ || sampleRate_ <= 0) {
         return;
     }
     const std::uint64_t now = MonotonicMs();
@@ -117,6 +180,7 @@ void SdlAudioSink::Queue(const std::int16_t* samples, std::size_t count) {
     if (samples == nullptr || count == 0) {
         return;
     }
+    OpenDeferredDevice();
     std::lock_guard<std::mutex> lock(mutex_);
     DrainByClock();
     queue_.Push(samples, count);
@@ -153,7 +217,7 @@ void SdlAudioSink::Clear() {
 
 bool SdlAudioSink::HasDevice() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return device_ != 0;
+    return device_ != 0 || deviceDeferred_;
 }
 
 }  // namespace quillo::platform

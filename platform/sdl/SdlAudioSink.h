@@ -2,11 +2,16 @@
 // plays silence and keeps the queue. When no audio device can be opened the sink says so in one
 // line on stderr and still drains its queue in real time, so speech goes on (silently) at its
 // natural pace.
+//
+// SDL's audio runs threads of its own (a device's mixing thread, a driver's hot-plug watch), and a
+// reader with speech on is idle most of the time. So Open only tries the device and lets it go
+// again; the device is opened for good when the first samples come.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "platform/Device.h"
 #include "platform/system/SampleQueue.h"
@@ -28,7 +33,8 @@ public:
     bool IsPaused() const override;
     void Clear() override;
 
-    // True when samples go to a real device (false: drained by the clock only).
+    // True when samples go to a real device, or will from the first samples on (false: drained
+    // by the clock only).
     bool HasDevice() const;
 
 private:
@@ -37,16 +43,28 @@ private:
     // Without a device: plays what the time since the last drain is worth. Needs mutex_ held.
     void DrainByClock() const;
     void CloseDevice();
+    // Starts SDL's audio and opens a paused device for this sink with a buffer of bufferSamples;
+    // 0, with SDL's reason in error and SDL's audio stopped again, when there is none.
+    std::uint32_t OpenSdlDevice(int sampleRate, int bufferSamples, std::string& error);
+    // Opens the device that Open let go, on the first samples.
+    void OpenDeferredDevice();
     // The one-line note on stderr that there is no sound device.
-    void NoteNoDevice();
+    void NoteNoDevice(const std::string& reason);
 
     mutable std::mutex mutex_;
     std::atomic<std::uint32_t> device_{0};
-    std::atomic<bool> noted_{false};  // set on the UI thread, read by the queueing thread
+    // Open found a device and let it go; the first Queue opens it again. Guarded by mutex_.
+    bool deviceDeferred_ = false;
+    std::atomic<bool> noted_{false};  // set on the UI thread or the queueing thread
     int sampleRate_ = 0;
     bool paused_ = false;
     mutable SampleQueue queue_;
     mutable std::uint64_t lastDrainMs_ = 0;
 };
+
+// SDL's audio is started and stopped, and its devices opened and closed, under this lock: the
+// synthesizer's thread opens the sink's device while the UI thread may open one for a beep, and
+// SDL keeps no lock of its own for that.
+std::mutex& SdlAudioLock();
 
 }  // namespace quillo::platform

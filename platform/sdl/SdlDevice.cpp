@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstring>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -29,7 +30,9 @@ public:
 
     ~SdlDevice() override {
         if (beepDevice_ != 0) {
+            std::lock_guard<std::mutex> lock(SdlAudioLock());
             SDL_CloseAudioDevice(beepDevice_);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
         audio_.reset();  // closes its audio device before SDL goes
         if (window_ != nullptr) {
@@ -182,7 +185,10 @@ public:
     void Beep() override {
         constexpr int kRate = 22050;
         if (beepDevice_ == 0) {
-            if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            // The beep holds a start of SDL's audio of its own, so that the speech sink stopping
+            // its audio does not take the beep's device with it.
+            std::lock_guard<std::mutex> lock(SdlAudioLock());
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
                 return;
             }
             SDL_AudioSpec want{};
@@ -192,6 +198,7 @@ public:
             want.samples = 512;
             beepDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
             if (beepDevice_ == 0) {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
                 return;
             }
             SDL_PauseAudioDevice(beepDevice_, 0);
