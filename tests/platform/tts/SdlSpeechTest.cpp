@@ -3,7 +3,9 @@
 // arrive, posted by the engine's own watcher while the UI thread does nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/SdlAudioSink.h"
 #include "platform/tts/EspeakEngine.h"
@@ -39,6 +41,35 @@ TEST(SdlSpeechTest, SpeechPlaysInRealTimeAndPostsOnItsOwn) {
         EXPECT_EQ(post.window, 5u);
         EXPECT_EQ(post.lParam, 77);
     }
+}
+
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// SDL plays a device on a thread of its own; a sink that speech is bound to but that has played
+// nothing yet must not keep one, and the first samples must still reach the device.
+TEST(SdlSpeechTest, TheDeviceRunsOnlyOnceThereIsSomethingToPlay) {
+    const int before = ThreadCount();
+    SdlAudioSink sink;
+    ASSERT_TRUE(sink.Open(22050));
+    EXPECT_TRUE(sink.HasDevice());
+    EXPECT_EQ(ThreadCount(), before);
+
+    const std::vector<std::int16_t> samples(2205, 1000);  // a tenth of a second
+    sink.Queue(samples.data(), samples.size());
+    EXPECT_GT(ThreadCount(), before);
+    // With a device the clock drains nothing: only the device's callback moves the count on.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sink.Played() < samples.size() && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(sink.Played(), samples.size());
+    EXPECT_EQ(sink.Pending(), 0u);
 }
 
 TEST(SdlSpeechTest, StopSilencesTheDeviceAtOnce) {
