@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/AboutDialog.h"
@@ -31,7 +32,9 @@ protected:
             device->SetIdleHook([&] {
                 if (next < steps.size()) {
                     Step step = steps[next++];
+                    again_ = false;
                     step();
+                    if (again_) --next;
                     return;
                 }
                 headless_->PushClose();
@@ -46,15 +49,20 @@ protected:
         return result;
     }
 
-    // The hand-over comes from another thread: lets the reader's loop run until the condition
-    // holds, for at most a few seconds of real time.
+    // The hand-over comes from another thread: the step is taken again at the next idle moment
+    // until the condition holds, for at most a few seconds of real time. It must not run the
+    // reader's pending work itself: that may open a modal box, whose loop would then wait inside
+    // this step for the very steps that answer it.
     Step WaitUntil(std::function<bool()> condition) {
-        return [condition] {
-            for (int i = 0; i < 300 && !condition(); ++i) {
-                platform::WindowSystem::Current()->ProcessPending();
-                if (!condition()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        auto tries = std::make_shared<int>(0);
+        return [this, condition, tries] {
+            if (condition()) return;
+            if (++*tries >= 300) {
+                ADD_FAILURE() << "the condition did not come true";
+                return;
             }
-            EXPECT_TRUE(condition());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            again_ = true;
         };
     }
     Step TitleIs(std::u16string title) {
@@ -63,6 +71,8 @@ protected:
 
     ReaderWindow* reader_ = nullptr;
     platform::HeadlessDevice* headless_ = nullptr;
+    // Set by a step that wants to be taken again.
+    bool again_ = false;
 };
 
 TEST_F(HandedBook, ANamedBookOpensAfterTheLastOneAndJoinsTheRecentFiles) {
