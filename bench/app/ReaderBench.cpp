@@ -4,7 +4,6 @@
 // and of 1 GB, whose first page must cost the same; and a resize of the desktop window to
 // 1200x1600.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "app/ReaderApp.h"
+#include "bench/BenchFolder.h"
 #include "app/ReaderWindow.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/system/NativePath.h"
@@ -26,25 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quillo;
 
-// A private folder for the benchmark's books, configuration and state files.
-class BenchFolder {
-public:
-    BenchFolder() {
-        path_ = fs::temp_directory_path() / ("quillo-reader-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path_);
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-BenchFolder& Folder() {
-    static BenchFolder folder;
+bench::BenchFolder& Folder() {
+    static bench::BenchFolder folder("reader");
     return folder;
 }
 

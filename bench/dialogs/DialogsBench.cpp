@@ -6,7 +6,6 @@
 // Run it with the machine's own font configuration to list every installed family, or with the
 // project's minimal one (FONTCONFIG_FILE=tests/fixtures/fonts.conf) for the tests' fonts.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "app/ReaderApp.h"
+#include "bench/BenchFolder.h"
 #include "app/ReaderWindow.h"
 #include "dialogs/FontDialog.h"
 #include "platform/gfx/FontCatalog.h"
@@ -90,30 +90,24 @@ void BM_FontSizeChangeToPreviewPainted(benchmark::State& state) {
 BENCHMARK(BM_FontSizeChangeToPreviewPainted)->Unit(benchmark::kMicrosecond);
 
 // A private program folder with a book and a configuration that opens it.
-class BenchFolder {
+class ProgramFolder {
 public:
-    BenchFolder() {
-        path_ = fs::temp_directory_path() / ("quillo-dialogs-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path_);
+    ProgramFolder() {
         fs::copy_file(std::string(QUILLO_SOURCE_DIR) + "/samples/russian-cp1251.txt", File("book.txt"),
                       fs::copy_options::overwrite_existing);
         std::ofstream(File("quillo.cfg"), std::ios::binary | std::ios::trunc) << "File=" << File("book.txt") << "\r\n";
     }
-    ~BenchFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string File(const std::string& name) const { return folder_.File(name); }
 
 private:
-    fs::path path_;
+    bench::BenchFolder folder_{"dialogs"};
 };
 
 // What the font command does after OK, over the reader's own window: the new description taken,
 // both fonts and the width table made again, and the same page laid out and painted. The font
 // goes back and forth between 10 and 12 points, so every round makes a font of another size.
 void BM_FontOkToPageRepainted(benchmark::State& state) {
-    BenchFolder folder;
+    ProgramFolder folder;
     platform::SetProgramPathOverride(platform::FromNativePath(folder.File("quillo")));
     platform::HeadlessDevice device;
     platform::WindowSystem system(device, resources::Catalog());

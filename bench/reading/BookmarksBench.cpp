@@ -10,7 +10,7 @@
 
 #include "app/ReaderApp.h"
 #include "app/ReaderWindow.h"
-#include "bench/reading/BenchFolder.h"
+#include "bench/reading/ReadingFolder.h"
 #include "platform/Keys.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/system/NativePath.h"

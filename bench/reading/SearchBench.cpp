@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "bench/reading/BenchFolder.h"
+#include "bench/reading/ReadingFolder.h"
 #include "command/ReaderContext.h"
 #include "layout/Page.h"
 #include "layout/PageNavigation.h"

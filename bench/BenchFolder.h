@@ -1,6 +1,6 @@
-// Where the reading benchmarks write their books: QUILLO_READING_BENCH_DIR when set (so that a
-// script can run another program on the same file), otherwise a private temporary folder that is
-// removed at the end.
+// Where a benchmark writes its books, configuration and state files: a private temporary folder
+// named after the benchmark, removed at the end; or, when the given environment variable is set,
+// the folder it names, which is kept (so that a script can run another program on the same files).
 #pragma once
 
 #include <unistd.h>
@@ -13,12 +13,13 @@ namespace quillo::bench {
 
 class BenchFolder {
 public:
-    BenchFolder() {
-        if (const char* given = std::getenv("QUILLO_READING_BENCH_DIR"); given && *given) {
+    explicit BenchFolder(const std::string& name, const char* environmentVariable = nullptr) {
+        const char* given = environmentVariable ? std::getenv(environmentVariable) : nullptr;
+        if (given && *given) {
             path_ = given;
             owned_ = false;
         } else {
-            path_ = std::filesystem::temp_directory_path() / ("quillo-reading-bench-" + std::to_string(::getpid()));
+            path_ = std::filesystem::temp_directory_path() / ("quillo-" + name + "-bench-" + std::to_string(::getpid()));
         }
         std::filesystem::create_directories(path_);
     }
@@ -35,10 +36,5 @@ private:
     std::filesystem::path path_;
     bool owned_ = true;
 };
-
-inline BenchFolder& Folder() {
-    static BenchFolder folder;
-    return folder;
-}
 
 }  // namespace quillo::bench
