@@ -98,7 +98,6 @@ public:
     // when the user cancelled. Without one, "Open..." ends as a cancelled browser would.
     using FileBrowser = std::function<std::optional<WideString>(const WideString& initialPath)>;
     void SetFileBrowser(FileBrowser browser) { fileBrowser_ = std::move(browser); }
-    const FileBrowser& GetFileBrowser() const { return fileBrowser_; }
 
     // Saves the open book's state, opens the file as the book and shows its page at the saved
     // position; on failure tells the user, and no book is open.

@@ -104,9 +104,8 @@ constexpr HotKeyParam HotKeyOf(const Message& message) {
 }
 // kMsgTimer: the timer id.
 constexpr int TimerOf(const Message& message) { return static_cast<int>(message.wParam); }
-// kMsgInitMenuPopup: the pop-up about to open, and its position in its parent.
+// kMsgInitMenuPopup: the pop-up about to open.
 inline Menu* PopupMenuOf(const Message& message) { return reinterpret_cast<Menu*>(message.wParam); }
-constexpr int PopupPositionOf(const Message& message) { return static_cast<int>(message.lParam); }
 inline std::uintptr_t PopupMenuParam(Menu& menu) { return reinterpret_cast<std::uintptr_t>(&menu); }
 // kMsgEraseBackground: the canvas to fill.
 inline Canvas* CanvasOf(const Message& message) { return reinterpret_cast<Canvas*>(message.wParam); }
@@ -119,8 +118,5 @@ inline std::intptr_t DrawControlParam(const DrawControlInfo& info) { return rein
 // kMsgDisplayChange: the screen's new size.
 constexpr int DisplayWidthOf(const Message& message) { return LowWord(static_cast<std::uintptr_t>(message.lParam)); }
 constexpr int DisplayHeightOf(const Message& message) { return HighWord(static_cast<std::uintptr_t>(message.lParam)); }
-// kMsgTap: the point in the window's own pixels.
-constexpr int TapXOf(const Message& message) { return SignedLowWord(message.lParam); }
-constexpr int TapYOf(const Message& message) { return SignedHighWord(message.lParam); }
 
 }  // namespace quillo::platform
