@@ -13,7 +13,6 @@
 #include "platform/system/NativePath.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/tts/EspeakProvider.h"
-#include "platform/ui/Post.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
 #include "text/CodePage.h"
@@ -104,7 +103,7 @@ int RunReaderProgram(const ReaderProgram& program) {
     const int result = RunReaderWindow([&](ReaderWindow& window) {
         // The reader speaks through espeak-ng on the device's own sound; a driver may hand it
         // another provider in prepare.
-        window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device->Audio(), &platform::Post));
+        window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device->Audio()));
         if (program.prepare) program.prepare(window, *device);
         channel.Start([&system, &window, &stopping](const std::u16string& path) {
             return OfferToReader(system, window, stopping, path);

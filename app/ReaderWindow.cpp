@@ -288,7 +288,7 @@ std::optional<std::intptr_t> ReaderWindow::OnSpeechNotification(const Message&) 
 
 void ReaderWindow::AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine) {
     speech_.engine = std::move(engine);
-    if (speech_.engine && IsCreated()) speech_.engine->SetNotifyWindow(Handle(), kSpeechNotifyMessage, 0);
+    if (speech_.engine && IsCreated()) speech_.engine->SetNotify(PostSpeechNotification(Handle()));
 }
 
 void ReaderWindow::SetSpeechProvider(SpeechProvider provider) { speech_.provider = std::move(provider); }

@@ -21,9 +21,12 @@ constexpr char kVoiceKey[] = "Voice";
 
 }  // namespace
 
+std::function<void()> PostSpeechNotification(platform::WindowHandle window) {
+    return [window] { platform::Post(window, kSpeechNotifyMessage, 0, static_cast<std::intptr_t>(window)); };
+}
+
 bool SetReaderNotification(SpeechEngine& engine, ReaderServices& services) {
-    const platform::WindowHandle window = services.DialogOwner().Handle();
-    return engine.SetNotifyWindow(window, kSpeechNotifyMessage, static_cast<std::intptr_t>(window)) >= 0;
+    return engine.SetNotify(PostSpeechNotification(services.DialogOwner().Handle())) >= 0;
 }
 
 void ApplyVoiceParameters(SpeechEngine& engine, const Settings& settings) {

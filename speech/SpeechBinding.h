@@ -5,7 +5,11 @@
 // names the voice last handed to SetVoice.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "command/ReaderContext.h"
+#include "platform/ui/Message.h"
 #include "settings/Settings.h"
 #include "speech/SpeechEngine.h"
 
@@ -19,8 +23,13 @@ extern const char kVoiceNotSetMessage[];       // "Error: can't set TTS voice. T
 extern const char kEventsNotSetMessage[];      // "Error: can't set TTS events!!!"
 extern const char kCallbackNotSetMessage[];    // "Error: can't set TTS callback!!!"
 
-// Asks the engine to post kSpeechNotifyMessage to the reader window, with the window's handle
-// as the value; false when the engine refuses.
+// The message the reader window gets when speech events are waiting.
+constexpr std::uint32_t kSpeechNotifyMessage = platform::kMsgUser + 1;
+
+// The engine's notification for the window: posts kSpeechNotifyMessage to it, with the window's
+// handle as the value. Safe on any thread.
+std::function<void()> PostSpeechNotification(platform::WindowHandle window);
+// Gives the engine the notification for the reader window; false when the engine refuses.
 bool SetReaderNotification(SpeechEngine& engine, ReaderServices& services);
 // Hands rate and pitch (sign-extended) and volume (unsigned) to the engine; results are ignored.
 void ApplyVoiceParameters(SpeechEngine& engine, const Settings& settings);

@@ -46,8 +46,8 @@ void StopSpeech(ReaderContext& context);
 // leaves speech that goes on alone).
 void SpeakNextChunk(ReaderContext& context);
 
-// The engine posted its notification: every queued event is taken in this one run, then each is
-// acted on in the order it came.
+// The engine's notification reached the window: every queued event is taken in this one run, then
+// each is acted on in the order it came.
 void HandleSpeechNotification(ReaderContext& context);
 
 }  // namespace quillo

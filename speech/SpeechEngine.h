@@ -1,7 +1,9 @@
 // What the reader calls on its speech engine. The reader hands over cp1251 text and gets back audio
 // on the device and events that say how far speech has come: a word start reached (with its offset
-// in the text) and the end of a text. The engine tells the reader that events are waiting by posting
-// a message to a window; the reader then fetches them with NextEvent on its own thread.
+// in the text) and the end of a text. The engine tells the reader that events are waiting through a
+// function the reader gives it; the reader then fetches them with NextEvent on its own thread. The
+// interface knows nothing of windows or messages: how the news reaches the reader's thread is the
+// reader's business.
 //
 // Every call comes from the UI thread. Results follow one rule: negative is a failure, 0 is success,
 // 1 is "done, but not as asked" (no event was there, the wait timed out). The concrete engine lives
@@ -9,10 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
-
-#include "platform/ui/Message.h"
-#include "platform/ui/Post.h"
 
 namespace quillo {
 
@@ -39,8 +39,7 @@ constexpr int kSpeechFailed = -1;
 constexpr int kSpeechInvalidArgument = -2;
 constexpr int kSpeechVoiceNotFound = -3;
 
-// The message the reader asks to be posted when events are queued, and the interest it asks for.
-constexpr std::uint32_t kSpeechNotifyMessage = platform::kMsgUser + 1;
+// The event interest the reader asks for.
 constexpr std::uint32_t kAllSpeechEvents = 63;
 // The flags the reader speaks with: return at once, speech and events follow.
 constexpr std::uint32_t kSpeakAsync = 1;
@@ -74,9 +73,10 @@ public:
     // Speech ends at once: unspoken audio, text not yet spoken and events not yet fetched are
     // dropped, and a pause is lifted. No EndOfText follows for the dropped texts.
     virtual int StopSpeaking() = 0;
-    // Whenever an event is queued, message is posted to window with value as its second parameter.
-    // Window 0 turns the notification off.
-    virtual int SetNotifyWindow(platform::WindowHandle window, std::uint32_t message, std::intptr_t value) = 0;
+    // From now on notify is called once for every event queued, on whichever thread queued it (the
+    // engine's own or the caller's), so it must only pass the news on and never call the engine.
+    // An empty function turns the notification off.
+    virtual int SetNotify(std::function<void()> notify) = 0;
     // Hands over NUL-terminated cp1251 text and returns at once with kSpeechOk; speech and events
     // follow. A text handed over while another is being spoken is spoken after it.
     virtual int SpeakText(const char* text, std::uint32_t flags) = 0;

@@ -30,7 +30,7 @@ NarrowString ToWorkingCopy(CodePage source, const NarrowString& text) {
 
 WideString WorkingToWide(const NarrowString& text) {
     WideString wide(text.size(), u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) wide[i] = kWinTable[static_cast<std::uint8_t>(text[i])];
+    for (std::size_t i = 0; i < text.size(); ++i) wide[i] = platform::kWinTable[static_cast<std::uint8_t>(text[i])];
     return wide;
 }
 

@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/system/CodePageTables.h"
 #include "text/CodePage.h"
-#include "text/CodePageTables.h"
 
 namespace quillo {
 
@@ -24,7 +24,7 @@ public:
 
     constexpr CodePageConverter() : reverse_{}, toWorking_{} {
         // Ascending order: when two bytes decoded to the same unit, the higher byte would win.
-        for (int b = 0; b < 256; ++b) reverse_[kWinTable[b]] = static_cast<std::uint8_t>(b);
+        for (int b = 0; b < 256; ++b) reverse_[platform::kWinTable[b]] = static_cast<std::uint8_t>(b);
         for (int page = kWin; page <= kIso; ++page) {
             const auto& table = Table(page);
             for (int b = 0; b < 256; ++b) {
@@ -38,10 +38,10 @@ public:
     // The decode table of kWin, kDos, kKoi8r or kIso; any other value gives the Win table.
     static constexpr const std::array<char16_t, 256>& Table(int codePage) {
         switch (codePage) {
-        case kDos: return kDosTable;
-        case kKoi8r: return kKoi8rTable;
-        case kIso: return kIsoTable;
-        default: return kWinTable;
+        case kDos: return platform::kDosTable;
+        case kKoi8r: return platform::kKoi8rTable;
+        case kIso: return platform::kIsoTable;
+        default: return platform::kWinTable;
         }
     }
 
@@ -58,7 +58,7 @@ private:
     std::array<std::array<std::uint8_t, 256>, 4> toWorking_;
 };
 
-static_assert(kWinTable[0x98] == 0x0098 && kWinTable[0x99] == 0x2122);
+static_assert(platform::kWinTable[0x98] == 0x0098 && platform::kWinTable[0x99] == 0x2122);
 
 // The process-wide converter.
 extern constinit CodePageConverter gCodePageConverter;

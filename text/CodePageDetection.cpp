@@ -21,8 +21,8 @@ namespace {
 constexpr std::array<std::uint64_t, 256> BuildRussianLanes() {
     std::array<std::uint64_t, 256> lanes{};
     for (int b = 0; b < 256; ++b) {
-        lanes[b] = (IsRussianLetter(kWinTable[b]) ? 1u : 0u) | (IsRussianLetter(kDosTable[b]) ? 1u << 8 : 0u) |
-                   (IsRussianLetter(kKoi8rTable[b]) ? 1u << 16 : 0u) | (IsRussianLetter(kIsoTable[b]) ? 1u << 24 : 0u);
+        lanes[b] = (IsRussianLetter(platform::kWinTable[b]) ? 1u : 0u) | (IsRussianLetter(platform::kDosTable[b]) ? 1u << 8 : 0u) |
+                   (IsRussianLetter(platform::kKoi8rTable[b]) ? 1u << 16 : 0u) | (IsRussianLetter(platform::kIsoTable[b]) ? 1u << 24 : 0u);
         if (b == 0xD0 || b == 0xD1 || b == 0xE0 || b == 0xF0) lanes[b] |= std::uint64_t(1) << 32;
     }
     return lanes;
@@ -51,7 +51,7 @@ constexpr RunMasks BuildRunMasks() {
     for (int b = 0; b < 256; ++b) {
         const bool upper = b >= 0xE0;
         const bool capitalBlock = b >= 0xC0 && b <= 0xDF;
-        masks.inRun[b] = (IsRussianLetter(kWinTable[b]) ? kWinBit : 0) | (IsRussianLetter(kKoi8rTable[b]) ? kKoiBit : 0);
+        masks.inRun[b] = (IsRussianLetter(platform::kWinTable[b]) ? kWinBit : 0) | (IsRussianLetter(platform::kKoi8rTable[b]) ? kKoiBit : 0);
         masks.starts[b] = (upper ? kWinBit : 0) | (capitalBlock ? kKoiBit : 0);
         masks.anomaly[b] = (capitalBlock ? kWinBit : 0) | (upper ? kKoiBit : 0);
     }

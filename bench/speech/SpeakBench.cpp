@@ -28,7 +28,6 @@
 #include "platform/system/NativePath.h"
 #include "platform/system/SystemPaths.h"
 #include "platform/tts/EspeakProvider.h"
-#include "platform/ui/Post.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -135,7 +134,7 @@ void BM_SpeakCommandToFirstSample(benchmark::State& state) {
     });
     RunReaderWindow([&](ReaderWindow& window) {
         reader = &window;
-        window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(sink, &platform::Post));
+        window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(sink));
     });
     device.SetIdleHook({});
     platform::SetProgramPathOverride(u"");
@@ -169,7 +168,7 @@ void BM_SpeakingCpuShare(benchmark::State& state) {
         std::thread ender;
         bool spoke = false;
         RunReaderWindow([&](ReaderWindow& window) {
-            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(opened.device->Audio(), &platform::Post));
+            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(opened.device->Audio()));
             system.PostAutomation([&] {
                 lastStart = window.View().page.pageStart;
                 cpuStart = ProcessCpuSeconds();

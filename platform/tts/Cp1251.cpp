@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "platform/system/CodePageTables.h"
 #include "platform/system/Unicode.h"
-#include "text/CodePageTables.h"
 
 namespace quillo::platform {
 

@@ -1,8 +1,9 @@
 // cp1251, the reader's working encoding, as the speech engine meets it: espeak-ng reads UTF-8
 // only, and reports positions in code points. Text is therefore converted one byte to one code
 // point, so that a position espeak-ng reports is a byte offset in the reader's text. Voice names
-// go the other way, from espeak-ng's UTF-8 to cp1251. The byte-to-character table is the text
-// core's generated one (text/CodePageTables.h), so the speech and the page agree on every byte.
+// go the other way, from espeak-ng's UTF-8 to cp1251. The byte-to-character table is the one the
+// text core decodes books with (platform/system/CodePageTables.h), so the speech and the page agree
+// on every byte.
 #pragma once
 
 #include <cstdint>

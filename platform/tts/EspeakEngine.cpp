@@ -22,7 +22,7 @@ constexpr std::chrono::milliseconds kWatchInterval{10};
 
 class EspeakEngine final : public SpeechEngine {
 public:
-    EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink, PostFunction post);
+    EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink);
     ~EspeakEngine() override;
 
     int IsSpeaking(std::int32_t& speaking) override;
@@ -34,14 +34,14 @@ public:
     int SetVoice(const char* name) override;
     int SetEventInterest(std::uint32_t mask) override;
     int StopSpeaking() override;
-    int SetNotifyWindow(WindowHandle window, std::uint32_t message, std::intptr_t value) override;
+    int SetNotify(std::function<void()> notify) override;
     int SpeakText(const char* text, std::uint32_t flags) override;
     int SetRate(std::int32_t rate) override;
     int SetPitch(std::int32_t pitch) override;
     int SetVolume(std::int32_t volume) override;
 
 private:
-    // Queues the events playback has passed and posts the notification for each. Holding
+    // Queues the events playback has passed and calls the notification for each. Holding
     // notifyMutex_ throughout means that once any caller returns from here, every event queued so
     // far has been announced.
     void Pump();
@@ -52,12 +52,9 @@ private:
     EspeakSynthesizer& synthesizer_;
     AudioSink& sink_;
     std::shared_ptr<SpeechPlayback> playback_;
-    const PostFunction post_;
 
     std::mutex notifyMutex_;
-    WindowHandle notifyWindow_ = 0;
-    std::uint32_t notifyMessage_ = 0;
-    std::intptr_t notifyValue_ = 0;
+    std::function<void()> notify_;
 
     // The settings for texts handed over from now on; UI thread only.
     std::string voice_;
@@ -77,11 +74,10 @@ std::string DefaultVoice(const std::vector<InstalledVoice>& voices) {
     return voices.empty() ? std::string() : voices.front().espeakName;
 }
 
-EspeakEngine::EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink, PostFunction post)
+EspeakEngine::EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink)
     : synthesizer_(synthesizer),
       sink_(sink),
       playback_(std::make_shared<SpeechPlayback>(sink)),
-      post_(std::move(post)),
       voice_(DefaultVoice(synthesizer.Voices())) {}
 
 EspeakEngine::~EspeakEngine() {
@@ -94,11 +90,11 @@ EspeakEngine::~EspeakEngine() {
 void EspeakEngine::Pump() {
     std::lock_guard<std::mutex> lock(notifyMutex_);
     const int queued = playback_->Advance();
-    if (!post_ || notifyWindow_ == 0) {
+    if (!notify_) {
         return;
     }
     for (int i = 0; i < queued; ++i) {
-        post_(notifyWindow_, notifyMessage_, 0, notifyValue_);
+        notify_();
     }
 }
 
@@ -202,14 +198,9 @@ int EspeakEngine::StopSpeaking() {
     return kSpeechOk;
 }
 
-int EspeakEngine::SetNotifyWindow(WindowHandle window, std::uint32_t message, std::intptr_t value) {
-    if (!post_ && window != 0) {
-        return kSpeechFailed;
-    }
+int EspeakEngine::SetNotify(std::function<void()> notify) {
     std::lock_guard<std::mutex> lock(notifyMutex_);
-    notifyWindow_ = window;
-    notifyMessage_ = message;
-    notifyValue_ = value;
+    notify_ = std::move(notify);
     return kSpeechOk;
 }
 
@@ -261,13 +252,12 @@ int EspeakEngine::SetVolume(std::int32_t volume) {
 
 }  // namespace
 
-std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, PostFunction post,
-                                                 const SpeechEngineOptions& options) {
+std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, const SpeechEngineOptions& options) {
     EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(options.dataPath);
     if (synthesizer == nullptr || !sink.Open(synthesizer->SampleRate())) {
         return nullptr;
     }
-    return std::make_unique<EspeakEngine>(*synthesizer, sink, std::move(post));
+    return std::make_unique<EspeakEngine>(*synthesizer, sink);
 }
 
 }  // namespace quillo::platform

@@ -1,7 +1,7 @@
 // The speech engine of the desktop and headless devices: the reader's SpeechEngine over espeak-ng.
 // Texts are synthesized on the shared synthesizer's thread into the device's audio sink; while a
 // text is unfinished, a small watcher thread of the engine follows the sink's count of played
-// samples, queues the events that playback has passed and posts the notification message for each.
+// samples, queues the events that playback has passed and calls the reader's notification for each.
 // The watcher ends when everything has been played, so an engine that is not speaking holds no
 // thread. Every call of the engine also
 // looks at the sink first, so on the headless device, whose clock only the test moves, the events
@@ -9,18 +9,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Device.h"
-#include "platform/ui/Post.h"
 #include "speech/SpeechEngine.h"
 
 namespace quillo::platform {
-
-// The signature of Post (platform/ui/Post.h); the reader passes Post itself, tests a recorder.
-using PostFunction = std::function<bool(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t)>;
 
 struct SpeechEngineOptions {
     // Where espeak-ng's data is: a folder holding espeak-ng-data, or that folder itself. Empty for
@@ -32,7 +27,6 @@ struct SpeechEngineOptions {
 // be found, espeak-ng already runs in this process with data from another folder, or the sink does
 // not open at espeak-ng's sample rate. Until SetVoice, the engine speaks with the American English
 // voice, or the first voice when that one is not installed.
-std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, PostFunction post,
-                                                 const SpeechEngineOptions& options = {});
+std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, const SpeechEngineOptions& options = {});
 
 }  // namespace quillo::platform

@@ -4,9 +4,9 @@
 
 namespace quillo::platform {
 
-SpeechProvider MakeEspeakSpeechProvider(AudioSink& sink, PostFunction post, SpeechEngineOptions options) {
+SpeechProvider MakeEspeakSpeechProvider(AudioSink& sink, SpeechEngineOptions options) {
     SpeechProvider provider;
-    provider.createEngine = [&sink, post, options] { return CreateSpeechEngine(sink, post, options); };
+    provider.createEngine = [&sink, options] { return CreateSpeechEngine(sink, options); };
     provider.voices = [dataPath = options.dataPath] {
         std::vector<InstalledVoiceInfo> voices;
         for (const InstalledVoice& voice : InstalledVoices(dataPath)) voices.push_back({voice.name, voice.language});

@@ -1,6 +1,5 @@
 // The reader's SpeechProvider on this machine: engines over espeak-ng that play through the given
-// sink and post their notifications with the given function, and espeak-ng's installed voices as
-// the voice catalogue.
+// sink, and espeak-ng's installed voices as the voice catalogue.
 #pragma once
 
 #include "platform/Device.h"
@@ -10,6 +9,6 @@
 namespace quillo::platform {
 
 // sink must outlive every engine the provider makes.
-SpeechProvider MakeEspeakSpeechProvider(AudioSink& sink, PostFunction post, SpeechEngineOptions options = {});
+SpeechProvider MakeEspeakSpeechProvider(AudioSink& sink, SpeechEngineOptions options = {});
 
 }  // namespace quillo::platform

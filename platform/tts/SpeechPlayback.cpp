@@ -9,7 +9,7 @@ namespace quillo::platform {
 std::uint64_t SpeechPlayback::AcceptText(std::string cp1251, bool& startWatcher) {
     std::lock_guard<std::mutex> lock(mutex_);
     // The watcher decides to end under this same lock, so a text taken here is either seen by the
-    // running watcher or handed to a new one; none is left without a watcher to post its events.
+    // running watcher or handed to a new one; none is left without a watcher to announce its events.
     startWatcher = !watching_ && !closed_;
     if (startWatcher) {
         watching_ = true;

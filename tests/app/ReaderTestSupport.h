@@ -62,7 +62,7 @@ public:
         counts_->speaking = false;
         return kSpeechOk;
     }
-    int SetNotifyWindow(platform::WindowHandle, std::uint32_t, std::intptr_t) override { return kSpeechOk; }
+    int SetNotify(std::function<void()>) override { return kSpeechOk; }
     int SpeakText(const char*, std::uint32_t) override {
         ++counts_->speaks;
         return kSpeechOk;

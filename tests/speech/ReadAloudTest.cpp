@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/tts/EspeakProvider.h"
-#include "platform/ui/Post.h"
 #include "reading/BookState.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ReaderTestSupport.h"
@@ -35,7 +34,7 @@ protected:
         for (int i = 0; i < rounds; ++i) steps.push_back([this] { Round(); });
         steps.push_back(std::move(after));
         Run(steps, [this](ReaderWindow& window) {
-            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device_.Audio(), &platform::Post));
+            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device_.Audio()));
         });
     }
 

@@ -1,14 +1,14 @@
 // An engine for the reader's side of speech: it says nothing, records what the reader hands it,
 // and lets the test say when a text has been spoken (or a word reached), which it announces as a
-// real engine does, by posting the notification message to the window it was given.
+// real engine does, by calling the notification it was given.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/ui/Post.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechProvider.h"
 
@@ -20,7 +20,7 @@ struct RecordedSpeech {
     std::vector<std::int32_t> rates, pitches, volumes;
     int stops = 0, pauses = 0, resumes = 0;
     std::uint32_t interest = 0;
-    platform::WindowHandle window = 0;
+    std::function<void()> notify;  // the last SetNotify
     // Texts handed over and not yet said to their end, oldest first.
     std::deque<std::string> unfinished;
     bool paused = false;
@@ -91,8 +91,8 @@ public:
         record_->paused = false;
         return kSpeechOk;
     }
-    int SetNotifyWindow(platform::WindowHandle window, std::uint32_t, std::intptr_t) override {
-        record_->window = window;
+    int SetNotify(std::function<void()> notify) override {
+        record_->notify = std::move(notify);
         return record_->notifyResult;
     }
     int SpeakText(const char* text, std::uint32_t) override {
@@ -113,10 +113,10 @@ public:
         return kSpeechOk;
     }
 
-    // Queues any event and posts the notification, as the engine does.
+    // Queues any event and calls the notification, as the engine does.
     static void Queue(RecordedSpeech& record, SpeechEvent event) {
         record.events.push_back(event);
-        if (record.window != 0) platform::Post(record.window, kSpeechNotifyMessage, 0, record.window);
+        if (record.notify) record.notify();
     }
 
 private:

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/tts/EspeakProvider.h"
-#include "platform/ui/Post.h"
 #include "speech/SpeechBinding.h"
 #include "speech/VoiceRegistry.h"
 #include "tests/app/ReaderTestSupport.h"
@@ -87,7 +86,7 @@ TEST_F(SpeechBinding, EveryOutcomeOfTheStartUpBinding) {
         if (c.useSpeech) {
             EXPECT_EQ(recording.record->voices.back(), c.voice);
             EXPECT_EQ(recording.record->interest, kAllSpeechEvents);
-            EXPECT_NE(recording.record->window, 0u);
+            EXPECT_TRUE(recording.record->notify);
         }
         // What the next start reads: speech off forgets the voice.
         const std::string saved = ConfigText();
@@ -121,7 +120,7 @@ TEST_F(SpeechBinding, RatePitchAndVolumeKeepTheirLowEightBitsAndReachTheEngineOn
 }
 
 TEST_F(SpeechBinding, ARealVoiceThatIsGoneGivesTheFirstInstalledVoice) {
-    const SpeechProvider provider = platform::MakeEspeakSpeechProvider(device_.Audio(), &platform::Post);
+    const SpeechProvider provider = platform::MakeEspeakSpeechProvider(device_.Audio());
     const std::vector<NarrowString> voices = ListVoices(provider);
     ASSERT_FALSE(voices.empty());
     const std::vector<std::string> messages =
@@ -136,7 +135,7 @@ TEST_F(SpeechBinding, ARealVoiceThatIsGoneGivesTheFirstInstalledVoice) {
 TEST_F(SpeechBinding, WithoutTheEngineDataTheEngineCannotBeCreated) {
     platform::SpeechEngineOptions options;
     options.dataPath = HomeFile("no-espeak-data");
-    const SpeechProvider provider = platform::MakeEspeakSpeechProvider(device_.Audio(), &platform::Post, options);
+    const SpeechProvider provider = platform::MakeEspeakSpeechProvider(device_.Audio(), options);
     const std::vector<std::string> messages = RunBinding({"UseTTS=1", "Voice=Russian"}, provider, [&] {
         EXPECT_FALSE(Current().useSpeech);
         EXPECT_EQ(Window().Engine(), nullptr);
@@ -158,7 +157,7 @@ TEST(VoiceRegistry, ListsNamesInTheCatalogueOrderWithTheirLanguages) {
 
 TEST(VoiceRegistry, TheRealCatalogueHasRussianAndAmericanEnglishByTheirCodes) {
     platform::HeadlessDevice device;
-    const SpeechProvider provider = platform::MakeEspeakSpeechProvider(device.Audio(), &platform::Post);
+    const SpeechProvider provider = platform::MakeEspeakSpeechProvider(device.Audio());
     EXPECT_EQ(VoiceLanguage(provider, "Russian"), "419");
     EXPECT_EQ(VoiceLanguage(provider, "English (America)"), "409");
     EXPECT_EQ(VoiceLanguage(provider, "English (Great Britain)"), "en-gb");

@@ -38,7 +38,7 @@ public:
     int SetVoice(const char*) override { return kSpeechFailed; }
     int SetEventInterest(std::uint32_t) override { return kSpeechFailed; }
     int StopSpeaking() override { return kSpeechFailed; }
-    int SetNotifyWindow(platform::WindowHandle, std::uint32_t, std::intptr_t) override { return kSpeechFailed; }
+    int SetNotify(std::function<void()>) override { return kSpeechFailed; }
     int SpeakText(const char*, std::uint32_t) override { return kSpeechFailed; }
     int SetRate(std::int32_t) override { return kSpeechFailed; }
     int SetPitch(std::int32_t) override { return kSpeechFailed; }

@@ -192,7 +192,11 @@ TEST_F(VoiceDialog, SwitchingSpeechOffReleasesTheEngineAndOnMakesANewOne) {
                  const RecordedSpeech& made = *provider_.testRecord;
                  EXPECT_EQ(made.voices, std::vector<std::string>{"Russian"});
                  EXPECT_EQ(made.interest, kAllSpeechEvents);
-                 EXPECT_EQ(made.window, Window().Handle());
+                 // Its notification reaches a live window (a post to none is dropped).
+                 ASSERT_TRUE(made.notify);
+                 const std::size_t pending = System().PendingMessages();
+                 made.notify();
+                 EXPECT_EQ(System().PendingMessages(), pending + 1);
              }});
 }
 

@@ -51,7 +51,7 @@ TEST(CodePageTables, GeneratedFileIsUpToDate) {
     const std::string command = "python3 " QUILLO_SOURCE_DIR "/scripts/gen-codepage-tables " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream generated(out, std::ios::binary);
-    std::ifstream committed(QUILLO_SOURCE_DIR "/text/CodePageTables.h", std::ios::binary);
+    std::ifstream committed(QUILLO_SOURCE_DIR "/platform/system/CodePageTables.h", std::ios::binary);
     const std::string a(std::istreambuf_iterator<char>(generated), {});
     const std::string b(std::istreambuf_iterator<char>(committed), {});
     std::remove(out.c_str());

@@ -18,7 +18,6 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/tts/EspeakProvider.h"
 #include "platform/tts/WavRecordingSink.h"
-#include "platform/ui/Post.h"
 #include "speech/SpeechEngine.h"
 
 namespace quillo::script {
@@ -241,7 +240,7 @@ int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostr
     program.prepare = [&](ReaderWindow& window, platform::Device&) {
         if (!options.wavPath.empty()) {
             recorder = std::make_unique<platform::WavRecordingSink>(headless->Audio(), options.wavPath);
-            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(*recorder, &platform::Post));
+            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(*recorder));
         }
         runner.Attach(window, *headless);
     };

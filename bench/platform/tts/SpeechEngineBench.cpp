@@ -77,7 +77,7 @@ std::string ReadFixture(const char* name) {
 // alternateVoices every text comes in another voice than the one before.
 void MeasureFirstSample(benchmark::State& state, bool alternateVoices) {
     TimingSink sink;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
     const std::string chunk = ReadFixture("ru-chunk.cp1251.txt");
     if (!engine || chunk.empty() || engine->SetVoice("Russian") != kSpeechOk) {
         state.SkipWithError("no engine, fixture or Russian voice");
@@ -106,7 +106,7 @@ BENCHMARK(BM_SpeakTextToFirstSample_VoiceChange)->UseManualTime()->Unit(benchmar
 
 void BM_SynthesisSpeed(benchmark::State& state, const char* voice, const char* fixture) {
     TimingSink sink;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
     const std::string chunk = ReadFixture(fixture);
     if (!engine || chunk.empty() || engine->SetVoice(voice) != kSpeechOk) {
         state.SkipWithError("no engine, fixture or voice");

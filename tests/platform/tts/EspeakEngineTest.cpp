@@ -14,8 +14,6 @@
 namespace quillo::platform {
 namespace {
 
-constexpr WindowHandle kReaderWindow = 7;
-constexpr std::intptr_t kNotifyValue = 0x5EED;
 const char kEnglishSentence[] = "This text is provided for test purposes.";
 
 bool IsLetterOrDigit(unsigned char b) {
@@ -42,10 +40,10 @@ bool IsSpace(char c) {
 class EspeakEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine_ = CreateSpeechEngine(sink_, poster_.Function());
+        engine_ = CreateSpeechEngine(sink_);
         ASSERT_NE(engine_, nullptr);
         ASSERT_EQ(engine_->SetEventInterest(kAllSpeechEvents), kSpeechOk);
-        ASSERT_EQ(engine_->SetNotifyWindow(kReaderWindow, kSpeechNotifyMessage, kNotifyValue), kSpeechOk);
+        ASSERT_EQ(engine_->SetNotify(notified_.Function()), kSpeechOk);
     }
 
     std::int32_t Speaking() {
@@ -60,7 +58,7 @@ protected:
     }
 
     ManualClockSink sink_;
-    PostRecorder poster_;
+    NotifyRecorder notified_;
     std::unique_ptr<SpeechEngine> engine_;
 };
 
@@ -68,7 +66,7 @@ TEST(EspeakEngineCreationTest, FailsWhenTheDataCannotBeFound) {
     const std::string paths[] = {"/nonexistent/espeak", std::string(QUILLO_FIXTURES_DIR) + "/tts"};
     for (const std::string& path : paths) {
         ManualClockSink sink;
-        EXPECT_EQ(CreateSpeechEngine(sink, nullptr, {path}), nullptr) << path;
+        EXPECT_EQ(CreateSpeechEngine(sink, {path}), nullptr) << path;
         EXPECT_EQ(sink.Opens(), 0) << path;
     }
 }
@@ -76,7 +74,7 @@ TEST(EspeakEngineCreationTest, FailsWhenTheDataCannotBeFound) {
 TEST(EspeakEngineCreationTest, FailsWhenTheSinkDoesNotOpen) {
     ManualClockSink sink;
     sink.RefuseOpen();
-    EXPECT_EQ(CreateSpeechEngine(sink, nullptr), nullptr);
+    EXPECT_EQ(CreateSpeechEngine(sink), nullptr);
 }
 
 TEST(EspeakEngineCreationTest, TakesTheDataFolderOrTheFolderAboveIt) {
@@ -85,7 +83,7 @@ TEST(EspeakEngineCreationTest, TakesTheDataFolderOrTheFolderAboveIt) {
     const std::filesystem::path folder = synthesizer->DataFolder();
     for (const std::filesystem::path& path : {folder, folder.parent_path()}) {
         ManualClockSink sink;
-        EXPECT_NE(CreateSpeechEngine(sink, nullptr, {path.string()}), nullptr) << path;
+        EXPECT_NE(CreateSpeechEngine(sink, {path.string()}), nullptr) << path;
         EXPECT_EQ(sink.Rate(), synthesizer->SampleRate());
     }
 }
@@ -259,32 +257,31 @@ TEST_F(EspeakEngineTest, StopLiftsAPause) {
     EXPECT_EQ(CountEnds(PlayUntilEnds(*engine_, sink_)), 1);
 }
 
-TEST_F(EspeakEngineTest, EveryQueuedEventPostsTheNotificationWithTheValue) {
+TEST_F(EspeakEngineTest, EveryQueuedEventCallsTheNotificationOnce) {
     ASSERT_EQ(engine_->SpeakText(kEnglishSentence, kSpeakAsync), kSpeechOk);
     const std::vector<SpeechEvent> events = PlayUntilEnds(*engine_, sink_);
     ASSERT_EQ(CountEnds(events), 1);
-    const std::vector<PostedMessage> posts = poster_.Posts();
-    EXPECT_EQ(posts.size(), events.size());
-    for (const PostedMessage& post : posts) {
-        EXPECT_EQ(post.window, kReaderWindow);
-        EXPECT_EQ(post.message, kSpeechNotifyMessage);
-        EXPECT_EQ(post.lParam, kNotifyValue);
-    }
+    EXPECT_EQ(notified_.Count(), events.size());
 }
 
-TEST_F(EspeakEngineTest, WithoutANotifyWindowNothingIsPosted) {
-    ASSERT_EQ(engine_->SetNotifyWindow(0, kSpeechNotifyMessage, kNotifyValue), kSpeechOk);
+TEST_F(EspeakEngineTest, WithoutANotificationNothingIsCalled) {
+    ASSERT_EQ(engine_->SetNotify(nullptr), kSpeechOk);
     ASSERT_EQ(engine_->SpeakText(kEnglishSentence, kSpeakAsync), kSpeechOk);
     EXPECT_EQ(CountEnds(PlayUntilEnds(*engine_, sink_)), 1);
-    EXPECT_TRUE(poster_.Posts().empty());
+    EXPECT_EQ(notified_.Count(), 0u);
 }
 
-TEST(EspeakEngineNotifyTest, ANotifyWindowNeedsAPoster) {
-    ManualClockSink sink;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
-    ASSERT_NE(engine, nullptr);
-    EXPECT_LT(engine->SetNotifyWindow(kReaderWindow, kSpeechNotifyMessage, kNotifyValue), 0);
-    EXPECT_EQ(engine->SetNotifyWindow(0, 0, 0), kSpeechOk);
+TEST_F(EspeakEngineTest, ANewNotificationTakesTheLaterEventsAlone) {
+    ASSERT_EQ(engine_->SpeakText(kEnglishSentence, kSpeakAsync), kSpeechOk);
+    const std::size_t first = PlayUntilEnds(*engine_, sink_).size();
+    ASSERT_EQ(notified_.Count(), first);
+    NotifyRecorder later;
+    ASSERT_EQ(engine_->SetNotify(later.Function()), kSpeechOk);
+    ASSERT_EQ(engine_->SpeakText(kEnglishSentence, kSpeakAsync), kSpeechOk);
+    const std::size_t second = PlayUntilEnds(*engine_, sink_).size();
+    EXPECT_GT(second, 0u);
+    EXPECT_EQ(later.Count(), second);
+    EXPECT_EQ(notified_.Count(), first);
 }
 
 TEST_F(EspeakEngineTest, TheInterestMaskChoosesTheKindsQueued) {
@@ -454,7 +451,7 @@ TEST_F(EspeakEngineTest, PitchChangesTheSound) {
 
 TEST_F(EspeakEngineTest, TwoEnginesShareTheSynthesizerWithTheirOwnVoices) {
     ManualClockSink otherSink;
-    std::unique_ptr<SpeechEngine> other = CreateSpeechEngine(otherSink, nullptr);
+    std::unique_ptr<SpeechEngine> other = CreateSpeechEngine(otherSink);
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(other->SetVoice("Russian"), kSpeechOk);
     ASSERT_EQ(other->SetEventInterest(kAllSpeechEvents), kSpeechOk);
@@ -473,7 +470,7 @@ TEST_F(EspeakEngineTest, TwoEnginesShareTheSynthesizerWithTheirOwnVoices) {
 TEST(EspeakEngineLifetimeTest, ReleasingAnEngineWhileItSpeaksStopsItsAudio) {
     ManualClockSink sink;
     {
-        std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
+        std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
         ASSERT_NE(engine, nullptr);
         const std::string text = ReadFixture("en-chunk.txt");
         ASSERT_EQ(engine->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);

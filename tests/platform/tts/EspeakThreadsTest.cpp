@@ -37,11 +37,11 @@ int ThreadCountOnceAtMost(int most) {
 TEST(EspeakThreadsTest, AnIdleEngineHoldsNoThreadOfItsOwn) {
     const int before = ThreadCount();
     ManualClockSink sink;
-    PostRecorder poster;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, poster.Function());
+    NotifyRecorder notified;
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
     ASSERT_NE(engine, nullptr);
     ASSERT_EQ(engine->SetEventInterest(kAllSpeechEvents), kSpeechOk);
-    ASSERT_EQ(engine->SetNotifyWindow(3, kSpeechNotifyMessage, 1), kSpeechOk);
+    ASSERT_EQ(engine->SetNotify(notified.Function()), kSpeechOk);
     // espeak-ng starts one thread of its own when it is initialised, whatever its mode; nothing
     // else may run for a bound engine before it is asked to speak.
     const int bound = ThreadCount();
@@ -53,16 +53,16 @@ TEST(EspeakThreadsTest, AnIdleEngineHoldsNoThreadOfItsOwn) {
     // The synthesizer's worker stays for the next text; the watcher has nothing left to follow.
     EXPECT_LE(ThreadCountOnceAtMost(bound + 1), bound + 1);
 
-    // A second text after the watcher has ended is followed by a new one, which posts its
+    // A second text after the watcher has ended is followed by a new one, which announces its
     // events although nobody calls the engine.
-    const std::size_t postsBefore = poster.Posts().size();
+    const std::size_t notifiedBefore = notified.Count();
     ASSERT_EQ(engine->SpeakText("Three.", kSpeakAsync), kSpeechOk);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (poster.Posts().size() < postsBefore + 2 && std::chrono::steady_clock::now() < limit) {
+    while (notified.Count() < notifiedBefore + 2 && std::chrono::steady_clock::now() < limit) {
         sink.Advance(50);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_GE(poster.Posts().size(), postsBefore + 2);  // the word and the end
+    EXPECT_GE(notified.Count(), notifiedBefore + 2);  // the word and the end
     EXPECT_LE(ThreadCountOnceAtMost(bound + 1), bound + 1);
 
     engine.reset();

@@ -26,10 +26,10 @@ bool WaitForSynthesis(NullAudioSink& sink, std::size_t samples) {
 class HeadlessSpeechTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine_ = CreateSpeechEngine(device_.Audio(), poster_.Function());
+        engine_ = CreateSpeechEngine(device_.Audio());
         ASSERT_NE(engine_, nullptr);
         engine_->SetEventInterest(kAllSpeechEvents);
-        engine_->SetNotifyWindow(3, kSpeechNotifyMessage, 42);
+        engine_->SetNotify(notified_.Function());
         device_.NullAudio().SetKeepSamples(true);
     }
 
@@ -48,7 +48,7 @@ protected:
     }
 
     HeadlessDevice device_;
-    PostRecorder poster_;
+    NotifyRecorder notified_;
     std::unique_ptr<SpeechEngine> engine_;
 };
 
@@ -65,7 +65,7 @@ TEST_F(HeadlessSpeechTest, SpeechTakesItsTimeOnTheVirtualClock) {
     const std::uint64_t spokenMs = device_.NowMs() - start;
     EXPECT_GT(spokenMs, 30000u);
     EXPECT_LT(spokenMs, 120000u);
-    EXPECT_EQ(poster_.Posts().size(), events.size());
+    EXPECT_EQ(notified_.Count(), events.size());
     EXPECT_EQ(device_.NullAudio().Kept().size(), device_.NullAudio().Played());
 }
 

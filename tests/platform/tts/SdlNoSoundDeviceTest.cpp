@@ -15,8 +15,8 @@ TEST(SdlNoSoundDevice, ANoteOnStderrOnceAndSpeechStillEnds) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlAudioSink sink;
     ::testing::internal::CaptureStderr();
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
-    std::unique_ptr<SpeechEngine> second = CreateSpeechEngine(sink, nullptr);
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
+    std::unique_ptr<SpeechEngine> second = CreateSpeechEngine(sink);
     const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(engine, nullptr);
     EXPECT_FALSE(sink.HasDevice());

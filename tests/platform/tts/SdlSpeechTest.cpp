@@ -14,33 +14,29 @@
 namespace quillo::platform {
 namespace {
 
-TEST(SdlSpeechTest, SpeechPlaysInRealTimeAndPostsOnItsOwn) {
+TEST(SdlSpeechTest, SpeechPlaysInRealTimeAndNotifiesOnItsOwn) {
     SdlAudioSink sink;
-    PostRecorder poster;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, poster.Function());
+    NotifyRecorder notified;
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
     ASSERT_NE(engine, nullptr);
     engine->SetEventInterest(kAllSpeechEvents);
-    engine->SetNotifyWindow(5, kSpeechNotifyMessage, 77);
+    engine->SetNotify(notified.Function());
     ASSERT_EQ(engine->SetVoice("Russian"), kSpeechOk);
     const char text[] = "\xCE\xE4\xE8\xED, \xE4\xE2\xE0, \xF2\xF0\xE8.";  // "Один, два, три."
     ASSERT_EQ(engine->SpeakText(text, kSpeakAsync), kSpeechOk);
 
-    // No engine call meanwhile: the posts come from the engine's own thread.
+    // No engine call meanwhile: the notifications come from the engine's own thread.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (poster.Posts().size() < 4 && std::chrono::steady_clock::now() < limit) {
+    while (notified.Count() < 4 && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_GE(poster.Posts().size(), 4u);  // three words and the end
+    ASSERT_GE(notified.Count(), 4u);  // three words and the end
 
     EXPECT_EQ(engine->WaitUntilDone(30000), kSpeechOk);
     const std::vector<SpeechEvent> events = FetchQueuedEvents(*engine);
-    ASSERT_EQ(events.size(), poster.Posts().size());
+    ASSERT_EQ(events.size(), notified.Count());
     EXPECT_EQ(events.back().kind, EndOfText);
     EXPECT_EQ(events.back().offset, static_cast<std::int32_t>(sizeof text - 1));
-    for (const PostedMessage& post : poster.Posts()) {
-        EXPECT_EQ(post.window, 5u);
-        EXPECT_EQ(post.lParam, 77);
-    }
 }
 
 int ThreadCount() {
@@ -74,7 +70,7 @@ TEST(SdlSpeechTest, TheDeviceRunsOnlyOnceThereIsSomethingToPlay) {
 
 TEST(SdlSpeechTest, StopSilencesTheDeviceAtOnce) {
     SdlAudioSink sink;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
     ASSERT_NE(engine, nullptr);
     const std::string text = ReadFixture("en-chunk.txt");
     ASSERT_EQ(engine->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);

@@ -1,10 +1,12 @@
-// Helpers shared by the speech engine's tests: a recorder standing in for Post, fixture texts, and
-// playing speech on the test's clock until it ends.
+// Helpers shared by the speech engine's tests: a recorder of the engine's notifications, fixture
+// texts, and playing speech on the test's clock until it ends.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -17,30 +19,23 @@
 
 namespace quillo::platform {
 
-struct PostedMessage {
-    WindowHandle window;
-    std::uint32_t message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-};
-
-class PostRecorder {
+// Counts the calls of the notification it makes, from whichever thread they come.
+class NotifyRecorder {
 public:
-    PostFunction Function() {
-        return [this](WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    std::function<void()> Function() {
+        return [this] {
             std::lock_guard<std::mutex> lock(mutex_);
-            posts_.push_back({window, message, wParam, lParam});
-            return true;
+            ++count_;
         };
     }
-    std::vector<PostedMessage> Posts() const {
+    std::size_t Count() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        return posts_;
+        return count_;
     }
 
 private:
     mutable std::mutex mutex_;
-    std::vector<PostedMessage> posts_;
+    std::size_t count_ = 0;
 };
 
 inline std::string ReadFixture(const std::string& name) {

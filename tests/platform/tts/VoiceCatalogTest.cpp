@@ -87,7 +87,7 @@ TEST(VoiceCatalogTest, NoVoicesWithoutData) {
 TEST(VoiceCatalogTest, AVoiceWhoseNameLostItsDiacriticsStillSpeaks) {
     // Looks the voice up by its cp1251 name and speaks with the espeak-ng name behind it.
     ManualClockSink sink;
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink, nullptr);
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(sink);
     ASSERT_NE(engine, nullptr);
     const std::vector<InstalledVoice> voices = InstalledVoices();
     const auto folded = std::find_if(voices.begin(), voices.end(),

@@ -106,7 +106,7 @@ TEST(WavRecordingSinkTest, ASpokenSentenceHasAPlausibleLengthAndLevel) {
     const std::string path = TempPath("quillo-sentence.wav");
     ManualClockSink device;
     WavRecordingSink recorder(device, path);
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(recorder, nullptr);
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(recorder);
     ASSERT_NE(engine, nullptr);
     engine->SetEventInterest(kAllSpeechEvents);
     ASSERT_EQ(engine->SpeakText("This text is provided for test purposes.", kSpeakAsync), kSpeechOk);
@@ -135,7 +135,7 @@ TEST(WavRecordingSinkTest, AudioDroppedByAStopIsNotInTheFile) {
     const std::string path = TempPath("quillo-stopped.wav");
     ManualClockSink device;
     WavRecordingSink recorder(device, path);
-    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(recorder, nullptr);
+    std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(recorder);
     ASSERT_NE(engine, nullptr);
     const std::string text = ReadFixture("en-chunk.txt");
     ASSERT_EQ(engine->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);

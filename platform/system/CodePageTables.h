@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace quillo {
+namespace quillo::platform {
 
 inline constexpr std::array<char16_t, 256> kWinTable = {
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,  // 0x00
@@ -151,4 +151,4 @@ inline constexpr std::array<char16_t, 256> kIsoTable = {
     0x0458, 0x0459, 0x045A, 0x045B, 0x045C, 0x00A7, 0x045E, 0x045F,  // 0xF8
 };
 
-}  // namespace quillo
+}  // namespace quillo::platform
