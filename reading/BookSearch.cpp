@@ -101,7 +101,7 @@ CaseTable MakeLowerCaseTable() {
 }
 
 
-std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request, std::int32_t& cursor) {
+std::optional<std::int32_t> FindInBookByWindows(Book& book, const SearchRequest& request, std::int32_t& cursor) {
     if (!HasOpenBook(book)) return std::nullopt;
     const std::int32_t size = book.Size();
     const auto len = static_cast<std::int32_t>(std::min<std::size_t>(request.text.size(), kSearchWindow + 1));

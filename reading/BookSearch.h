@@ -4,8 +4,9 @@
 // boundary lies wholly inside the next window. A match is found only inside one window, so a text
 // longer than a window is never found.
 //
-// This is the part of a find step that knows nothing of the page: the reading commands show the
-// hit (FindCommands.h).
+// This window-by-window step defines what a find step finds; the reader runs the faster step of
+// BlockSearch.h, which finds the same, and the tests and the differential fuzz target hold the two
+// together. The reading commands show the hit (FindCommands.h).
 #pragma once
 
 #include <array>
@@ -71,6 +72,6 @@ struct SearchRequest {
 // or longer than a window, a forward cursor is at or past the end, or a backward one at or before
 // the start. A forward cursor before the book's start (no search has begun yet) begins at its first
 // byte; a backward one past the end begins at the end.
-std::optional<std::int32_t> FindInBook(Book& book, const SearchRequest& request, std::int32_t& cursor);
+std::optional<std::int32_t> FindInBookByWindows(Book& book, const SearchRequest& request, std::int32_t& cursor);
 
 }  // namespace quillo

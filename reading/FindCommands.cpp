@@ -4,7 +4,7 @@
 
 #include "layout/Page.h"
 #include "layout/PageNavigation.h"
-#include "reading/BookSearch.h"
+#include "reading/BlockSearch.h"
 #include "reading/BookState.h"
 #include "reading/FindDialog.h"
 #include "settings/Settings.h"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -278,6 +279,20 @@ std::size_t TextFile::ReadRaw(void* data, std::size_t n) {
         out[count++] = static_cast<std::uint8_t>(c);
     }
     return count;
+}
+
+std::size_t TextFile::ReadAt(std::int64_t offset, void* data, std::size_t n) const {
+    if (!stream_ || offset < 0 || offset > std::numeric_limits<off_t>::max()) return 0;
+    const int fd = ::fileno(stream_);
+    auto* out = static_cast<char*>(data);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
 std::size_t TextFile::ReadBytes(std::vector<std::uint8_t>& bytes, std::size_t n) {

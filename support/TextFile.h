@@ -61,6 +61,10 @@ public:
     bool ReadLine(NarrowString& line, std::size_t limit);
     // Makes bytes up to n long with what could be read; returns the count read.
     std::size_t ReadBytes(std::vector<std::uint8_t>& bytes, std::size_t n);
+    // Reads up to n bytes at offset into data as they are stored (whatever the mode), without
+    // moving the stream: several threads may read one file at once this way. Stops short at the
+    // end of the file or at an error; returns the count read.
+    std::size_t ReadAt(std::int64_t offset, void* data, std::size_t n) const;
     // ReadBytes, keeping the text up to the first NUL; returns the count read, not the text length.
     std::size_t ReadString(NarrowString& text, std::size_t n);
     bool WriteLine(const NarrowString& text);

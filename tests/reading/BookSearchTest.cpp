@@ -1,5 +1,6 @@
-// Finding text in a book window by window: the substring search of each window in both
-// directions, the lower-casing of a window, and the steps over a whole book with their cursor.
+// Finding text in a book: the substring search of a window in both directions, the lower-casing of
+// a window, and the steps over a whole book with their cursor, which the window-by-window step and
+// the block step take alike.
 #include "reading/BookSearch.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reading/BlockSearch.h"
+#include "reading/ByteScan.h"
 #include "tests/layout/LayoutTestSupport.h"
 #include "text/CharClasses.h"
 
@@ -101,10 +104,29 @@ struct Steps {
     std::int32_t cursorAfter;
 };
 
-Steps RunSteps(Book& book, const SearchRequest& request, std::int32_t cursor) {
+// One find step: the window-by-window one, or the block step as the reader runs it, or with blocks
+// so small that a short book has many seams and is shared out among threads.
+using FindStepFunction = std::optional<std::int32_t> (*)(Book&, const SearchRequest&, std::int32_t&);
+
+std::optional<std::int32_t> SmallBlockStep(Book& book, const SearchRequest& request, std::int32_t& cursor) {
+    const SearchOutcome outcome = SearchBook(book, request, cursor, nullptr, {7, 20, 30, 3});
+    if (outcome.end == SearchEnd::kFound) return outcome.hit;
+    return std::nullopt;
+}
+
+class FindStep : public ::testing::TestWithParam<FindStepFunction> {
+protected:
+    std::optional<std::int32_t> Find(Book& book, const SearchRequest& request, std::int32_t& cursor) {
+        return GetParam()(book, request, cursor);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, FindStep, ::testing::Values(&FindInBookByWindows, &FindInBook, &SmallBlockStep));
+
+Steps RunSteps(FindStepFunction step, Book& book, const SearchRequest& request, std::int32_t cursor) {
     Steps steps;
     for (int guard = 0; guard < 100; ++guard) {
-        const std::optional<std::int32_t> hit = FindInBook(book, request, cursor);
+        const std::optional<std::int32_t> hit = step(book, request, cursor);
         if (!hit) break;
         steps.hits.push_back(*hit);
     }
@@ -120,7 +142,7 @@ std::string Filler(std::size_t n) {
     return text;
 }
 
-TEST(FindInBook, StepsFromHitToHitAndLeaveTheCursorAtTheEndThatWasReached) {
+TEST_P(FindStep, StepsFromHitToHitAndLeaveTheCursorAtTheEndThatWasReached) {
     // A needle at 998 straddles the boundary of the first window, one at 1997 that of the window
     // from 995 (where a step from 0 that found nothing would go on).
     std::string text = Filler(4000);
@@ -160,29 +182,29 @@ TEST(FindInBook, StepsFromHitToHitAndLeaveTheCursorAtTheEndThatWasReached) {
         SCOPED_TRACE(c.needle + (c.reverse ? " backward from " : " forward from ") + std::to_string(c.cursor) +
                      " in " + c.book.substr(0, 20));
         TempBook file(c.book);
-        const Steps steps = RunSteps(file.book, {c.needle, true, c.reverse}, c.cursor);
+        const Steps steps = RunSteps(GetParam(), file.book, {c.needle, true, c.reverse}, c.cursor);
         EXPECT_EQ(steps.hits, c.hits);
         EXPECT_EQ(steps.cursorAfter, c.cursorAfter);
     }
 }
 
-TEST(FindInBook, ATextLongerThanAWindowEndsAtOnceAndOneOfAWholeWindowIsFound) {
+TEST_P(FindStep, ATextLongerThanAWindowEndsAtOnceAndOneOfAWholeWindowIsFound) {
     const std::string text = Filler(3000);
     TempBook file(text);
     std::int32_t cursor = 0;
-    EXPECT_EQ(FindInBook(file.book, {text.substr(100, 1001), true, false}, cursor), std::nullopt);
+    EXPECT_EQ(Find(file.book, {text.substr(100, 1001), true, false}, cursor), std::nullopt);
     EXPECT_EQ(cursor, 0);
     cursor = 3000;
-    EXPECT_EQ(FindInBook(file.book, {text.substr(100, 1001), true, true}, cursor), std::nullopt);
+    EXPECT_EQ(Find(file.book, {text.substr(100, 1001), true, true}, cursor), std::nullopt);
     EXPECT_EQ(cursor, 3000);
     // A text of exactly one window is found where it lies wholly inside one.
     cursor = 1234;
-    EXPECT_EQ(FindInBook(file.book, {text.substr(1234, 1000), true, false}, cursor), 1234);
+    EXPECT_EQ(Find(file.book, {text.substr(1234, 1000), true, false}, cursor), 1234);
     cursor = 2500;
-    EXPECT_EQ(FindInBook(file.book, {text.substr(1234, 1000), true, true}, cursor), 1234);
+    EXPECT_EQ(Find(file.book, {text.substr(1234, 1000), true, true}, cursor), 1234);
 }
 
-TEST(FindInBook, CapitalsCountOnlyWhenTheSearchIsCaseSensitive) {
+TEST_P(FindStep, CapitalsCountOnlyWhenTheSearchIsCaseSensitive) {
     TempBook file(Cp("Alpha, ЁЛКА и Ёжик."));
     struct Case {
         std::string text;  // as stored: in small letters when capitals do not count
@@ -203,15 +225,126 @@ TEST(FindInBook, CapitalsCountOnlyWhenTheSearchIsCaseSensitive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + (c.caseSensitive ? " case-sensitive" : ""));
         std::int32_t cursor = 0;
-        EXPECT_EQ(FindInBook(file.book, {c.text, c.caseSensitive, false}, cursor), c.hit);
+        EXPECT_EQ(Find(file.book, {c.text, c.caseSensitive, false}, cursor), c.hit);
     }
 }
 
-TEST(FindInBook, NoBookFindsNothing) {
+TEST_P(FindStep, NoBookFindsNothing) {
     Book book;
     std::int32_t cursor = 0;
-    EXPECT_EQ(FindInBook(book, {"a", false, false}, cursor), std::nullopt);
+    EXPECT_EQ(Find(book, {"a", false, false}, cursor), std::nullopt);
     EXPECT_EQ(cursor, 0);
+}
+
+
+// A plain scan of the bytes as the map takes them, for the scanner to agree with.
+std::size_t PlainFirst(const ByteMap& map, std::string_view text, std::string_view bytes) {
+    std::string mapped(bytes);
+    for (char& c : mapped) c = static_cast<char>(map[static_cast<std::uint8_t>(c)]);
+    return Npos(std::string_view(mapped).find(text));
+}
+std::size_t PlainLast(const ByteMap& map, std::string_view text, std::string_view bytes) {
+    std::string mapped(bytes);
+    for (char& c : mapped) c = static_cast<char>(map[static_cast<std::uint8_t>(c)]);
+    return Npos(std::string_view(mapped).rfind(text));
+}
+
+TEST(ByteScanner, FindsWhatAPlainScanOfTheMappedBytesFinds) {
+    // Maps where a byte has one raw form, two (capitals folded), none (a text with it is never
+    // found) or more than an anchor has room for (every byte of the second half maps to 'x').
+    ByteMap identity;
+    ByteMap folded = MakeLowerCaseTable();
+    ByteMap crowded;
+    for (int b = 0; b < 256; ++b) {
+        identity[b] = static_cast<std::uint8_t>(b);
+        crowded[b] = b >= 128 ? 'x' : static_cast<std::uint8_t>(b);
+    }
+    folded[static_cast<std::uint8_t>('#')] = '-';  // '#' is compared as '-'; nothing maps to '#'
+    const ByteMap* maps[] = {&identity, &folded, &crowded};
+    const NarrowString letters = Cp("aAbЯя") + "x-#" + std::string(1, '\xF0');
+    std::mt19937 random(5);
+    for (int round = 0; round < 6000; ++round) {
+        const ByteMap& map = *maps[round % 3];
+        auto pick = [&](std::size_t n) {
+            std::string s;
+            for (std::size_t i = 0; i < n; ++i) s += letters[random() % letters.size()];
+            return s;
+        };
+        // Texts of up to 5 bytes in windows up to a few vectors long, where the vector loops
+        // hand over to their tails at every length.
+        std::string text = pick(1 + random() % 5);
+        for (char& c : text) c = static_cast<char>(map[static_cast<std::uint8_t>(c)]);
+        const std::string bytes = pick(random() % 150);
+        std::array<std::uint32_t, 256> counts{};
+        for (int b = 0; b < 256; ++b) counts[b] = random() % 3;
+        const ByteScanner scanner(text, map, counts);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        ASSERT_EQ(scanner.FindFirst(data, bytes.size()), PlainFirst(map, text, bytes)) << text << " in " << bytes;
+        ASSERT_EQ(scanner.FindLast(data, bytes.size()), PlainLast(map, text, bytes)) << text << " in " << bytes;
+    }
+    const ByteScanner never("#", folded, {});
+    EXPECT_TRUE(never.NeverFound());
+    EXPECT_EQ(never.FindFirst(reinterpret_cast<const std::uint8_t*>("-#-"), 3), ByteScanner::kNone);
+}
+
+// Book bytes of a few letters in both cases and a code page to read them in.
+struct RandomBook {
+    std::string bytes;
+    CodePage codePage;
+};
+
+TEST(SearchBook, EveryStepFromEveryKindOfCursorFindsWhatTheWindowByWindowStepFinds) {
+    // Books past two windows, so that the window step's seams fall on matches; small blocks and
+    // three threads make many seams of the block step and share each book out.
+    const NarrowString letters = Cp("аАбБ") + "aB ";
+    const CodePage codePages[] = {kWin, kDos, kKoi8r, kIso};
+    const SearchTuning tunings[] = {{}, {7, 20, 30, 3}, {64, 0, 0, 4}};
+    std::mt19937 random(3);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        const std::size_t size = random() % 3000;
+        for (std::size_t i = 0; i < size; ++i) bytes += letters[random() % letters.size()];
+        TempBook file(bytes);
+        SetSourceCodePage(file.book, codePages[round % 4]);
+        SearchRequest request;
+        request.caseSensitive = random() % 2 == 0;
+        request.reverse = random() % 2 == 0;
+        for (std::size_t i = 1 + random() % 4; i > 0; --i) request.text += letters[random() % letters.size()];
+        if (!request.caseSensitive) ToLowerText(request.text);
+        const std::int32_t start = static_cast<std::int32_t>(random() % (size + 20)) - 10;
+        const SearchTuning& tuning = tunings[round % 3];
+        std::int32_t expectedCursor = start;
+        std::int32_t cursor = start;
+        for (int step = 0; step < 30; ++step) {
+            SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step));
+            const std::optional<std::int32_t> expected = FindInBookByWindows(file.book, request, expectedCursor);
+            const SearchOutcome outcome = SearchBook(file.book, request, cursor, nullptr, tuning);
+            ASSERT_EQ(outcome.end == SearchEnd::kFound, expected.has_value());
+            if (expected) {
+                ASSERT_EQ(outcome.hit, *expected);
+            }
+            ASSERT_EQ(cursor, expectedCursor);
+            if (!expected) break;
+        }
+    }
+}
+
+TEST(SearchBook, AStoppedStepReadsNothingAndLeavesTheCursor) {
+    TempBook file(std::string(5000, 'a') + "needle");
+    for (const bool reverse : {false, true}) {
+        SearchControl control;
+        control.cancel = true;
+        std::int32_t cursor = reverse ? 5006 : 0;
+        const SearchOutcome outcome = SearchBook(file.book, {"needle", true, reverse}, cursor, &control, {64, 0, 0, 4});
+        EXPECT_EQ(outcome.end, SearchEnd::kCancelled);
+        EXPECT_EQ(cursor, reverse ? 5006 : 0);
+        EXPECT_EQ(control.scanned.load(), 0);
+    }
+    // Without the stop, the same step looks through the whole book and tells so.
+    SearchControl control;
+    std::int32_t cursor = 0;
+    EXPECT_EQ(SearchBook(file.book, {"needle", true, false}, cursor, &control, {64, 0, 0, 4}).hit, 5000);
+    EXPECT_EQ(control.scanned.load(), 5001);
 }
 
 }  // namespace

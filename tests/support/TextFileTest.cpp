@@ -210,6 +210,28 @@ TEST_F(TextFileTest, SeekAndRewindClearTheEnd) {
     EXPECT_EQ(bytes.front(), 'a');
 }
 
+TEST_F(TextFileTest, ReadAtGivesTheStoredBytesAndLeavesTheStreamWhereItWas) {
+    WriteRaw("at.txt", "ab\r\ncdef");
+    for (const char16_t* mode : {u"rb", u"rt"}) {
+        TextFile file(Path("at.txt"), mode);
+        file.SeekTo(1);
+        char bytes[16] = {};
+        // As stored, CR LF too, whatever the mode; short at the end, nothing past it or before 0.
+        EXPECT_EQ(file.ReadAt(1, bytes, 4), 4u);
+        EXPECT_EQ(std::string(bytes, 4), "b\r\nc");
+        EXPECT_EQ(file.ReadAt(6, bytes, 16), 2u);
+        EXPECT_EQ(std::string(bytes, 2), "ef");
+        EXPECT_EQ(file.ReadAt(8, bytes, 4), 0u);
+        EXPECT_EQ(file.ReadAt(-1, bytes, 4), 0u);
+        std::vector<std::uint8_t> next;
+        file.ReadBytes(next, 1);
+        EXPECT_EQ(next, std::vector<std::uint8_t>{'b'});
+    }
+    TextFile closed;
+    char byte = 0;
+    EXPECT_EQ(closed.ReadAt(0, &byte, 1), 0u);
+}
+
 TEST_F(TextFileTest, HugeRequestDoesNotAllocateBeyondTheFile) {
     WriteRaw("small.txt", "abc");
     TextFile file(Path("small.txt"), u"rb");
