@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/system/NativePath.h"
+#include "platform/system/OutputTarget.h"
 
 namespace quillo {
 
@@ -24,7 +25,14 @@ constexpr StatusText kStatusTexts[] = {
     {ConvertStatus::kOutputNotOpened, "cannot open the output file for writing"},
     {ConvertStatus::kShortRead, "the input file could not be read whole"},
     {ConvertStatus::kWriteFailed, "the output file could not be written"},
+    {ConvertStatus::kOutputNotRegular, "the output is not a regular file (a FIFO, a device or a folder)"},
+    {ConvertStatus::kOutputIsLink, "the output is a link that does not lead to a regular file of yours"},
+    {ConvertStatus::kNotConvertible, "the input is not a kind of book this converter reads"},
+    {ConvertStatus::kInputRefused, "the input cannot be converted"},
 };
+
+// How many fresh temporary names are tried when one is taken meanwhile.
+constexpr int kTemporaryAttempts = 16;
 
 // True when both names lead to one file: the same device and inode, whatever links or path
 // spellings lie between. A name that does not exist yet cannot be the input.
@@ -53,18 +61,65 @@ const char* ConvertStatusText(ConvertStatus status) {
     return "unknown failure";
 }
 
-ConvertResult Converter::ConvertFile(const WideString& inputPath, const WideString& outputPath) {
+std::size_t MemorySource::Read(std::uint8_t* into, std::size_t n) {
+    const std::size_t count = std::min(n, size_ - at_);
+    std::copy(data_ + at_, data_ + at_ + count, into);
+    at_ += count;
+    return count;
+}
+
+ConvertResult Converter::ConvertFile(const WideString& inputPath, const WideString& outputPath,
+                                     OutputName outputName) {
     TextFile input;
     if (!input.Open(inputPath, u"rb")) return {ConvertStatus::kInputNotOpened};
     // Opening the output for writing empties it, so this check must come first: if the output
     // were the input, the user's book would be gone before a single byte was read.
     if (NameTheSameFile(inputPath, outputPath)) return {ConvertStatus::kSameFile};
+
+    // The name is looked at, never opened: opening a FIFO for writing waits for a reader.
+    const platform::OutputTarget target = platform::InspectOutput(outputPath);
+    WideString replaced = outputPath;
+    switch (target.kind) {
+        case platform::OutputTargetKind::kNotRegular: return {ConvertStatus::kOutputNotRegular};
+        case platform::OutputTargetKind::kNoFolder: return {ConvertStatus::kOutputNotOpened};
+        case platform::OutputTargetKind::kOtherLink:
+            if (outputName == OutputName::kGiven) return {ConvertStatus::kOutputIsLink};
+            break;  // a link under a made-up name is replaced as a link
+        case platform::OutputTargetKind::kLinkToOwnFile:
+            if (outputName == OutputName::kGiven) replaced = target.resolved;
+            break;
+        case platform::OutputTargetKind::kNew:
+        case platform::OutputTargetKind::kRegularFile: break;
+    }
+    // A replaced file keeps its permission bits, from the new file's creation on; a link lends
+    // none unless it was followed.
+    const std::optional<unsigned> permissions =
+        replaced != outputPath || target.kind == platform::OutputTargetKind::kRegularFile ? target.permissions
+                                                                                           : std::nullopt;
+
     TextFile output;
-    if (!output.Open(outputPath, u"wb")) return {ConvertStatus::kOutputNotOpened};
-    return ConvertOpened(input, output);
+    WideString temporary;
+    for (int attempt = 0; attempt < kTemporaryAttempts && !output.IsOpen(); ++attempt) {
+        temporary = platform::TemporaryNameBeside(replaced);
+        output.CreateNew(temporary, u"wb", permissions);
+    }
+    if (!output.IsOpen()) return {ConvertStatus::kOutputNotOpened};
+
+    ConvertResult result = ConvertInto(inputPath, input, output);
+    input.Close();
+    output.Close();
+    // A short read keeps what was converted before it, as the output; any other failure leaves
+    // the old output as it was.
+    const bool keep = result.Succeeded() || result.status == ConvertStatus::kShortRead;
+    if (!keep || !platform::ReplaceWith(temporary, replaced)) {
+        platform::RemoveQuietly(temporary);
+        if (keep) return {ConvertStatus::kWriteFailed};
+    }
+    return result;
 }
 
 ConvertResult Converter::ConvertOpened(TextFile& input, TextFile& output) {
+    StartInput();
     const std::int64_t size = std::max<std::int32_t>(input.Size(), 0);
     std::vector<std::uint8_t> block;
     block.reserve(kBlockSize);
@@ -98,6 +153,33 @@ ConvertResult Converter::ConvertOpened(TextFile& input, TextFile& output) {
     return {ConvertStatus::kOk};
 }
 
+ConvertResult Converter::ConvertSource(ByteSource& input, std::vector<std::uint8_t>& buffer, TextFile& output) {
+    StartInput();
+    std::vector<std::uint8_t> block(kBlockSize);
+    std::size_t held = 0;  // bytes carried over, at the front of the block
+    bool ended = false;
+    for (;;) {
+        std::size_t n = held;
+        if (!ended) {
+            const std::size_t wanted = kBlockSize - held;
+            const std::size_t got = input.Read(block.data() + held, wanted);
+            n += got;
+            ended = got < wanted;
+        }
+        if (const char* failure = input.Failure()) return {ConvertStatus::kInputRefused, failure};
+        if (n == 0) break;
+        BlockOutcome outcome = ProcessBlock(block.data(), n, ended, buffer);
+        if (outcome.stop) break;
+        if (outcome.carry >= n) outcome.carry = 0;
+        if (buffer.size() > kWriteThreshold && !WriteBuffer(output, buffer)) return {ConvertStatus::kWriteFailed};
+        if (ended && outcome.carry == 0) break;
+        std::copy(block.begin() + static_cast<std::ptrdiff_t>(n - outcome.carry),
+                  block.begin() + static_cast<std::ptrdiff_t>(n), block.begin());
+        held = outcome.carry;
+    }
+    return {};
+}
+
 bool Converter::WriteBuffer(TextFile& output, std::vector<std::uint8_t>& buffer) {
     if (buffer.empty()) return true;
     PrepareForWrite(buffer);
@@ -109,7 +191,7 @@ bool Converter::WriteBuffer(TextFile& output, std::vector<std::uint8_t>& buffer)
 ConvertResult Converter::FailPartWay(ConvertStatus status, TextFile& input, TextFile& output) {
     input.Close();
     output.Close();
-    if (errorHandler_) errorHandler_();
+    NotifyError();
     return {status};
 }
 

@@ -1,5 +1,6 @@
-// ConverterList: the three converters the reader offers, in the order the converter dialog lists
-// them, with the text of their list entry and the short name command-line tools use.
+// ConverterList: the converters the reader offers, in the order the converter dialog lists them,
+// with the text of their list entry and the short name command-line tools use: the three 8-bit
+// converters (XML/HTML, FB2, UTF-8), then EPUB and the one that reads any book by its content.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,8 @@ struct ConverterEntry {
     std::unique_ptr<Converter> (*make)();
 };
 
-// "From XML/HTML to TXT", "From FB2 to TXT", "From UTF8 to WIN"; the first is selected first.
+// "From XML/HTML to TXT", "From FB2 to TXT", "From UTF8 to WIN", "From EPUB to TXT",
+// "Any book to TXT".
 std::span<const ConverterEntry> ConverterEntries();
 
 // The entry whose list text, or kind name, is the given one; nullptr when none is.

@@ -96,6 +96,8 @@ inline void DecodeInGroup(const std::uint8_t* p, const std::uint8_t* pairs, std:
     o += (starts >> (8 * k + 7)) & 1;
 }
 
+}  // namespace
+
 // The same result as WideToWorking(DecodeUtf8(bytes, n, u' ')), in one pass with no string in
 // between; this loop is the converter's whole cost. Writes one byte per decoded character into
 // out (room for n bytes) and gives the count.
@@ -105,7 +107,7 @@ inline void DecodeInGroup(const std::uint8_t* p, const std::uint8_t* pairs, std:
 // follows a two-byte lead and every such lead is followed by one, each byte is decoded on its own
 // through the pair table, and the output position moves on at every byte that starts a character.
 // Nothing then depends on a guess. Any other group of eight goes one character at a time.
-std::size_t DecodeToWorking(const std::uint8_t* b, std::size_t n, std::uint8_t* out) {
+std::size_t Utf8ToWorking(const std::uint8_t* b, std::size_t n, std::uint8_t* out) {
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;  // bit 7 of each byte
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     const std::uint8_t* table = WorkingBytes().byte;
@@ -150,8 +152,6 @@ std::size_t DecodeToWorking(const std::uint8_t* b, std::size_t n, std::uint8_t* 
     return o;
 }
 
-}  // namespace
-
 BlockOutcome Utf8Converter::ProcessBlock(const std::uint8_t* block, std::size_t n, bool lastBlock,
                                          std::vector<std::uint8_t>& output) {
     // Cut the block before its last sequence start, so a character the block end cuts in two is
@@ -166,7 +166,7 @@ BlockOutcome Utf8Converter::ProcessBlock(const std::uint8_t* block, std::size_t 
     }
     const std::size_t before = output.size();
     output.resize(before + used);
-    output.resize(before + DecodeToWorking(block, used, output.data() + before));
+    output.resize(before + Utf8ToWorking(block, used, output.data() + before));
     return {n - used, false};
 }
 

@@ -1,7 +1,14 @@
 // XmlHtmlConverter: strips the markup from an XML or HTML file and keeps its text. Tags are
-// removed; "<br>" and "</p>" become line feeds; a dozen character entities become plain ASCII
-// characters and every other entity vanishes. It scans bytes rather than parsing, so it works on
-// any 8-bit file, and the text keeps the code page it had.
+// removed; a dozen character entities become plain ASCII characters and every other entity
+// vanishes. It scans bytes rather than parsing, so it works on any 8-bit file, and the text keeps
+// the code page it had.
+//
+// What is not text never reaches the text: the content of style and script elements, comments,
+// the XML declaration and other processing instructions, the doctype. Block elements (headings,
+// paragraphs, list items, table rows, div...) end a line, so a heading never runs into the words
+// after it; "<br>" in any spelling and "</p>" always give a line feed of their own. A table cell
+// is set off from the next by a space. White space that only lays the file out (between two
+// pieces of markup, at a line start) is dropped.
 #pragma once
 
 #include <optional>
@@ -18,8 +25,27 @@ public:
     static std::optional<std::uint8_t> EntityByte(std::string_view entity);
 
 protected:
+    void StartInput() override;
     BlockOutcome ProcessBlock(const std::uint8_t* block, std::size_t n, bool lastBlock,
                               std::vector<std::uint8_t>& output) override;
+    void PrepareForWrite(std::vector<std::uint8_t>& output) override;
+
+private:
+    // Where the scan is between blocks: in text, or inside a construct whose end it looks for.
+    enum class Mode { kText, kComment, kInstruction, kRawText };
+
+    // A tag's meaning for the text: a line end, a cell gap, the start of raw text.
+    void OnTag(std::string_view tagText, std::vector<std::uint8_t>& output);
+    // Ends the line unless the text is at a line start already; spaces before the end go.
+    void EndLine(std::vector<std::uint8_t>& output) const;
+    bool AtLineStart(const std::vector<std::uint8_t>& output) const;
+    // Appends the text before a piece of markup.
+    void AppendBeforeMarkup(std::vector<std::uint8_t>& output, const std::uint8_t* first,
+                            const std::uint8_t* last) const;
+
+    Mode mode_ = Mode::kText;
+    std::string_view rawEnd_;       // "</style" or "</script" while in raw text
+    std::uint8_t lastWritten_ = '\n';  // the last byte already written to the file
 };
 
 }  // namespace quillo

@@ -42,7 +42,7 @@ TEST_F(ConvertCommandTest, TheDialogStartsFromTheOpenBookAndItsOutputIsTheWholeN
              EXPECT_EQ(Edit(r::kConverterOutput), Wide(book + ".txt"));
              const std::string dump = Dump();
              EXPECT_NE(dump.find("control id=1021 kind=list text=\"From XML/HTML to TXT\" value=\"\" checked=0 "
-                                 "selection=0 enabled=1 focus=1 items=3"),
+                                 "selection=0 enabled=1 focus=1 items=5"),
                        std::string::npos)
                  << dump;
          }});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/BookConverter.h"
 #include "convert/Fb2Converter.h"
 #include "convert/Utf8Converter.h"
 #include "convert/XmlHtmlConverter.h"
@@ -12,13 +13,19 @@ namespace {
 
 TEST(ConverterListTest, EntriesComeInDialogOrderAndMakeTheirConverter) {
     const auto entries = ConverterEntries();
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0].listText, "From XML/HTML to TXT");
     EXPECT_EQ(entries[1].listText, "From FB2 to TXT");
     EXPECT_EQ(entries[2].listText, "From UTF8 to WIN");
+    EXPECT_EQ(entries[3].listText, "From EPUB to TXT");
+    EXPECT_EQ(entries[4].listText, "Any book to TXT");
     EXPECT_NE(dynamic_cast<XmlHtmlConverter*>(entries[0].make().get()), nullptr);
     EXPECT_NE(dynamic_cast<Fb2Converter*>(entries[1].make().get()), nullptr);
     EXPECT_NE(dynamic_cast<Utf8Converter*>(entries[2].make().get()), nullptr);
+    EXPECT_NE(dynamic_cast<BookConverter*>(entries[3].make().get()), nullptr);
+    EXPECT_NE(dynamic_cast<BookConverter*>(entries[4].make().get()), nullptr);
+    EXPECT_EQ(FindConverterByKind("epub"), &entries[3]);
+    EXPECT_EQ(FindConverterByKind("auto"), &entries[4]);
 }
 
 TEST(ConverterListTest, LookUpByListTextOrKindIsExact) {

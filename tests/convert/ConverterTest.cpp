@@ -3,7 +3,10 @@
 #include "convert/Converter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "tests/convert/ConvertTestSupport.h"
 #include "support/TextFile.h"
+#include "support/WriteFaults.h"
 
 namespace quillo {
 namespace {
@@ -53,7 +57,16 @@ std::string Pattern(std::size_t size) {
     return bytes;
 }
 
-class ConverterTest : public testing::ScratchFolderTest {};
+class ConverterTest : public testing::ScratchFolderTest {
+protected:
+    // The names in the scratch folder, sorted.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
 
 TEST_F(ConverterTest, CarriedBytesAreReadAgainAtTheStartOfTheNextBlock) {
     const std::string input = Pattern(25000);
@@ -187,19 +200,94 @@ TEST_F(ConverterTest, ShortReadFailsNotifiesAndKeepsWhatWasWritten) {
     EXPECT_EQ(ReadWholeFile(Path("out")), input.substr(0, 50000));
 }
 
-TEST_F(ConverterTest, RefusedWriteIsAFailureNotASuccess) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST_F(ConverterTest, RefusedWriteIsAFailureAndLeavesTheOldOutputWhole) {
     // A full batch fails as it is written; a small output fails only when it leaves the stream
     // at the end, which must be noticed too.
     for (const std::size_t size : {60000u, 5u}) {
         WriteWholeFile(Path("in"), Pattern(size));
+        WriteWholeFile(Path("out"), "the old output");
         RecordingConverter converter;
         int notices = 0;
         converter.SetErrorHandler([&notices] { ++notices; });
-        const ConvertResult result = converter.ConvertFile(Wide(Path("in")), u"/dev/full");
+        FailWriteStep(1);
+        const ConvertResult result = converter.ConvertFile(Wide(Path("in")), Wide(Path("out")));
+        FailWriteStep(0);
         EXPECT_EQ(result.status, ConvertStatus::kWriteFailed) << size;
         EXPECT_EQ(notices, 1) << size;
+        EXPECT_EQ(ReadWholeFile(Path("out")), "the old output") << size;
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"in", "out"})) << "no temporary file stays";
     }
+}
+
+// Opening a FIFO for writing waits for a reader that never comes, and a device or a folder is no
+// book: each is refused before anything is opened, and the conversion returns at once.
+TEST_F(ConverterTest, OutputsThatAreNotRegularFilesAreRefusedAtOnce) {
+    WriteWholeFile(Path("in"), "text");
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(Path("folder"));
+    for (const std::string& output : {Path("pipe").string(), Path("folder").string(), std::string("/dev/null")}) {
+        for (const OutputName name : {OutputName::kProposed, OutputName::kGiven}) {
+            RecordingConverter converter;
+            const ConvertResult result = converter.ConvertFile(Wide(Path("in")), Wide(output), name);
+            EXPECT_EQ(result.status, ConvertStatus::kOutputNotRegular) << output;
+            EXPECT_TRUE(converter.blocks.empty()) << output;
+        }
+    }
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder", "in", "pipe"}));
+}
+
+// In a folder others can write, a link planted under the name the program proposes must not
+// lead the output onto another file: the link itself is replaced. A name the user typed may be a
+// link to a regular file of the user's, which is then written, the link kept; any other link typed
+// is refused.
+TEST_F(ConverterTest, AnOutputLinkIsReplacedOrFollowedOnlyToTheUsersOwnFile) {
+    WriteWholeFile(Path("in"), "new text");
+    WriteWholeFile(Path("victim"), "precious");
+    std::filesystem::create_symlink(Path("victim"), Path("planted"));
+    RecordingConverter converter;
+    ASSERT_TRUE(converter.ConvertFile(Wide(Path("in")), Wide(Path("planted")), OutputName::kProposed));
+    EXPECT_EQ(ReadWholeFile(Path("victim")), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("planted")));
+    EXPECT_EQ(ReadWholeFile(Path("planted")), "new text");
+
+    std::filesystem::create_symlink(Path("victim"), Path("typed"));
+    ASSERT_TRUE(converter.ConvertFile(Wide(Path("in")), Wide(Path("typed")), OutputName::kGiven));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("typed")));
+    EXPECT_EQ(ReadWholeFile(Path("victim")), "new text");
+
+    std::filesystem::create_symlink(Path("nowhere"), Path("dangling"));
+    std::filesystem::create_directory(Path("folder"));
+    std::filesystem::create_symlink(Path("folder"), Path("to-folder"));
+    for (const char* link : {"dangling", "to-folder"}) {
+        const ConvertResult result = converter.ConvertFile(Wide(Path("in")), Wide(Path(link)), OutputName::kGiven);
+        EXPECT_EQ(result.status, ConvertStatus::kOutputIsLink) << link;
+        EXPECT_TRUE(std::filesystem::is_symlink(Path(link))) << link;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+
+    // A file of another user's (only root can make one here).
+    if (::geteuid() == 0) {
+        WriteWholeFile(Path("theirs"), "not yours");
+        ASSERT_EQ(::chown(Path("theirs").c_str(), 65534, 65534), 0);
+        std::filesystem::create_symlink(Path("theirs"), Path("to-theirs"));
+        const ConvertResult result = converter.ConvertFile(Wide(Path("in")), Wide(Path("to-theirs")), OutputName::kGiven);
+        EXPECT_EQ(result.status, ConvertStatus::kOutputIsLink);
+        EXPECT_EQ(ReadWholeFile(Path("theirs")), "not yours");
+    }
+}
+
+// The output is written beside its name and renamed over it: the replaced file keeps its
+// permission bits, and a short read keeps what was converted before it as the output.
+TEST_F(ConverterTest, AReplacedOutputKeepsItsPermissionsAndNoTemporaryFileStays) {
+    WriteWholeFile(Path("in"), Pattern(25000));
+    WriteWholeFile(Path("out"), "old");
+    std::filesystem::permissions(Path("out"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    RecordingConverter converter;
+    ASSERT_TRUE(converter.ConvertFile(Wide(Path("in")), Wide(Path("out"))));
+    EXPECT_EQ(ReadWholeFile(Path("out")), Pattern(25000));
+    EXPECT_EQ(std::filesystem::status(Path("out")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"in", "out"}));
 }
 
 TEST_F(ConverterTest, AConverterAskingToRereadAWholeBlockStillFinishes) {

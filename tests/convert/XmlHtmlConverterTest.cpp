@@ -1,5 +1,6 @@
-// The XML/HTML converter: which tags break lines, how comments and stray "<" fare, the entity
-// table and the 19-byte search for ";", and markup cut in two by the 10,000-byte block boundary.
+// The XML/HTML converter: which tags end lines, what never reaches the text (style, script,
+// comments, instructions, the doctype), how stray "<" fare, the entity table and the 19-byte
+// search for ";", and markup cut in two by the 10,000-byte block boundary.
 #include "convert/XmlHtmlConverter.h"
 
 #include <gtest/gtest.h>
@@ -27,32 +28,62 @@ protected:
     }
 };
 
-TEST_F(XmlHtmlConverterTest, TagsAreDroppedAndOnlyExactBrAndClosingPBreakLines) {
+TEST_F(XmlHtmlConverterTest, TagsAreDroppedAndBlockElementsEndLines) {
     const Case cases[] = {
         {"a<br>b", "a\nb"},
         {"a</p>b", "a\nb"},
-        {"a<BR>b", "ab"},
-        {"a</P>b", "ab"},
-        {"a<br/>b", "ab"},
-        {"a<br />b", "ab"},
-        {"a<br class=\"x\">b", "ab"},
+        {"a<BR>b", "a\nb"},
+        {"a</P>b", "a\nb"},
+        {"a<br/>b", "a\nb"},
+        {"a<br />b", "a\nb"},
+        {"a<br class=\"x\">b", "a\nb"},
+        {"a<br><br>b", "a\n\nb"},          // every br is a line feed of its own
         {"<p>a", "a"},
+        {"a<p>b", "a\nb"},                  // an opening p ends the line before it
         {"<p>one</p><p>two</p>", "one\ntwo\n"},
-        {"<html><body><h1>T</h1></body></html>", "T"},
-        {"x<script>var a = 1;</script>y", "xvar a = 1;y"},
-        {"<style>p{color:red}</style>", "p{color:red}"},
+        {"<p>one</p>\n  <p>two</p>\n", "one\ntwo\n\n"},  // layout white space goes, the last is text
+        {"<h1>\xEE\xE1\xE7\xEE\xF0</h1>\xD1\xEE\xE4\xE5\xF0\xE6\xE0\xED\xE8\xE5 1.1.",
+         "\xEE\xE1\xE7\xEE\xF0\n\xD1\xEE\xE4\xE5\xF0\xE6\xE0\xED\xE8\xE5 1.1."},
+        {"<H2 class=\"c\">Title</H2>Text", "Title\nText"},
+        {"<ul><li>one</li><li>two</li></ul>after", "one\ntwo\nafter"},
+        {"<div>a</div><div>b</div>", "a\nb\n"},
+        {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>", "a b\nc\n"},
+        {"<b>bold</b> and <i>italic</i>", "bold and italic"},  // inline elements end nothing
+        {"x <span>y</span>", "x y"},
+        {"<html><body><h1>T</h1></body></html>", "T\n"},
         {"<a href=\"x&amp;y\">link</a>", "link"},
         {"<b<i>>", ">"},
         {"\xCF\xF0\xE8<br>\xE2\xE5\xF2", "\xCF\xF0\xE8\n\xE2\xE5\xF2"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << Visible(c.input);
+    for (const Case& c : cases) EXPECT_EQ(Visible(Run(c.input)), Visible(c.expected)) << Visible(c.input);
+}
+
+// What is no text never reaches the text: style and script content, comments, the XML
+// declaration and other processing instructions, the doctype.
+TEST_F(XmlHtmlConverterTest, WhatIsNotTextNeverReachesTheText) {
+    const Case cases[] = {
+        {"x<script>var a = 1;</script>y", "xy"},
+        {"x<SCRIPT type=\"t\">if (a < b && c) { go(); }</SCRIPT>y", "xy"},
+        {"x<script>document.write('<p>no</p>')</script>y", "xy"},
+        {"<style>p{color:red}</style>text", "text"},
+        {"<style type=\"text/css\">\n<!-- p > b {} -->\n</style>text", "text"},
+        {"x<script src=\"a.js\"/>y", "xy"},   // a self-closing script holds nothing
+        {"x<!-- a > b -->y", "xy"},
+        {"x<!-- <p>not a paragraph</p> -->y", "xy"},
+        {"x<!---->y", "xy"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>text", "text"},
+        {"a<?xml-stylesheet href=\"s.css\"?>b", "ab"},
+        {"<!DOCTYPE html>text", "text"},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"x.dtd\">text", "text"},
+        {"x<!-- never closed", "x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Visible(Run(c.input)), Visible(c.expected)) << Visible(c.input);
 }
 
 TEST_F(XmlHtmlConverterTest, LessThanThatOpensNoTagIsText) {
     const Case cases[] = {
         {"a < b", "a < b"},
         {"1<2", "1<2"},
-        {"a<?xml?>b", "a<?xml?>b"},
         {"x<", "x<"},
         {"a<b", "a<b"},            // unfinished tag at the end of the file
         {"t<p never closed", "t<p never closed"},
@@ -60,9 +91,23 @@ TEST_F(XmlHtmlConverterTest, LessThanThatOpensNoTagIsText) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << Visible(c.input);
 }
 
-TEST_F(XmlHtmlConverterTest, CommentIsCutAtItsFirstGreaterThan) {
-    EXPECT_EQ(Run("x<!-- a > b -->y"), "x b -->y");
-    EXPECT_EQ(Run("<!DOCTYPE html>text"), "text");
+// Comments, raw text and instructions are followed across the 10,000-byte block boundary, with
+// their end marker cut in two by it at every possible place.
+TEST_F(XmlHtmlConverterTest, DroppedConstructsStraddlingTheBlockBoundaryEndWhereTheyEnd) {
+    struct Construct {
+        std::string open;
+        std::string close;
+    };
+    const Construct constructs[] = {
+        {"<!--", "-->"}, {"<script>", "</script>"}, {"<style>", "</STYLE>"}, {"<?pi", "?>"},
+    };
+    for (const Construct& construct : constructs) {
+        for (std::size_t shift = 0; shift <= construct.close.size() + 1; ++shift) {
+            const std::size_t filler = Converter::kBlockSize - construct.open.size() - 3 - construct.close.size() + shift;
+            const std::string input = "ab " + construct.open + std::string(filler, 'z') + construct.close + "cd";
+            EXPECT_EQ(Run(input), "ab cd") << construct.open << " shift " << shift;
+        }
+    }
 }
 
 TEST_F(XmlHtmlConverterTest, EveryEntityOfTheTableGivesItsByte) {

@@ -116,8 +116,8 @@ TEST_F(QuilloConvertTest, AnInputBeginningWithADashFollowsTheEndOfOptions) {
 TEST_F(QuilloConvertTest, HelpDescribesTheUsageAndSucceeds) {
     const ProcessResult run = Tool({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: quillo-convert KIND INPUT [OUTPUT]\n", 0), 0u);
-    for (const char* kind : {"html", "fb2", "utf8"}) EXPECT_NE(run.out.find(kind), std::string::npos);
+    EXPECT_EQ(run.out.rfind("Usage: quillo-convert [--verbose] KIND INPUT [OUTPUT]\n", 0), 0u);
+    for (const char* kind : {"html", "fb2", "utf8", "epub", "auto"}) EXPECT_NE(run.out.find(kind), std::string::npos);
     EXPECT_EQ(run.err, "");
 }
 

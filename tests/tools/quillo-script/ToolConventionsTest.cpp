@@ -25,7 +25,7 @@ struct Tool {
 };
 
 const Tool kTools[] = {
-    {"quillo-convert", QUILLO_CONVERT_PROGRAM, "Usage: quillo-convert html|fb2|utf8 INPUT [OUTPUT]", 2,
+    {"quillo-convert", QUILLO_CONVERT_PROGRAM, "Usage: quillo-convert [--verbose] html|fb2|utf8|epub|auto INPUT [OUTPUT]", 2,
      {{}, {"--bogus"}, {"-x", "html", "in"}, {"html"}, {"pdf", "in"}, {"html", "a", "b", "c"}}},
     {"quillo-detect", QUILLO_DETECT_PROGRAM, "Usage: quillo-detect FILE...", 2, {{}, {"--bogus"}, {"-x", "a.txt"}}},
     {"quillo-script", QUILLO_SCRIPT_PROGRAM, "Usage: quillo-script --home DIR [--wav FILE] [--screen WxH] [SCRIPT]", 64,
