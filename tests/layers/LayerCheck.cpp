@@ -68,9 +68,27 @@ std::string WithoutExtension(std::string_view path) {
     return std::string(path.substr(0, dot));
 }
 
+// Whether the pattern, where '*' stands for any run of characters but '/', is the whole name.
+bool Matches(std::string_view pattern, std::string_view name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern.front() == '*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+            if (Matches(pattern.substr(1), name.substr(skip))) return true;
+            if (skip < name.size() && name[skip] == '/') break;
+        }
+        return false;
+    }
+    return !name.empty() && pattern.front() == name.front() && Matches(pattern.substr(1), name.substr(1));
+}
+
 bool Covers(std::string_view entry, std::string_view path) {
     if (path.size() > entry.size() && path.starts_with(entry) && path[entry.size()] == '/') return true;
-    return WithoutExtension(path) == entry;
+    return Matches(entry, WithoutExtension(path));
+}
+
+// How closely an entry names what it covers: the more characters it fixes, the closer.
+std::size_t Closeness(std::string_view entry) {
+    return entry.size() - static_cast<std::size_t>(std::count(entry.begin(), entry.end(), '*'));
 }
 
 struct Include {
@@ -229,7 +247,8 @@ Placement Place(const LayerTable& table, std::string_view path) {
     Placement best;
     for (std::size_t layer = 0; layer < table.size(); ++layer) {
         for (const std::string& entry : table[layer].entries) {
-            if (Covers(entry, path) && entry.size() >= best.entry.size()) best = {static_cast<int>(layer), entry};
+            if (!Covers(entry, path)) continue;
+            if (best.layer < 0 || Closeness(entry) > Closeness(best.entry)) best = {static_cast<int>(layer), entry};
         }
     }
     return best;

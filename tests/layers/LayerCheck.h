@@ -1,8 +1,9 @@
 // The layers of the source tree, checked. The order is written once, in README.md's table under
 // "Where the code lives": each row a layer, lowest first, its second column naming in backticks
 // the folders and files that belong to it. A name is a folder (`settings/`) or a file without its
-// extension (`reading/BookState`); a file belongs to the longest name that covers it, so one part
-// of a folder may sit lower than the rest.
+// extension (`speech/SpeechEngine`), where '*' stands for any part of a file's name
+// (`reading/*Dialog`); a file belongs to the name that covers it most closely (the one with the
+// most characters besides '*'), so one part of a folder may sit apart from the rest.
 //
 // What is checked, and told as one line per fault:
 // - every source file of the tree belongs to some layer;

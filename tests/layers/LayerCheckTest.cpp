@@ -9,8 +9,8 @@
 namespace quillo::testing {
 namespace {
 
-// A small tree's table: "mixed/" is a folder whose Low part sits two layers below the rest, and
-// the core layer holds two folders.
+// A small tree's table: "mixed/" is a folder whose Low part sits a layer below the rest, "split/"
+// one whose views sit a layer above the rest, and the core layer holds two folders.
 constexpr char kReadme[] = R"(# A program
 
 ## Where the code lives
@@ -20,8 +20,8 @@ Some words first.
 | layer | folders | what they hold |
 |---|---|---|
 | system | `sys/` | the machine |
-| core | `core/`, `more/`, `mixed/Low` | the middle |
-| ui | `ui/`, `mixed/` | the top |
+| core | `core/`, `more/`, `mixed/Low`, `split/` | the middle |
+| ui | `ui/`, `mixed/`, `split/*View` | the top |
 
 Words after.
 )";
@@ -37,7 +37,7 @@ TEST(LayerTable, TheRowsComeLowestFirstWithTheirBacktickedNames) {
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[0].name, "system");
     EXPECT_EQ(table[0].entries, std::vector<std::string>{"sys"});
-    EXPECT_EQ(table[1].entries, (std::vector<std::string>{"core", "more", "mixed/Low"}));
+    EXPECT_EQ(table[1].entries, (std::vector<std::string>{"core", "more", "mixed/Low", "split"}));
     EXPECT_EQ(table[2].name, "ui");
 }
 
@@ -54,6 +54,8 @@ TEST(LayerTable, AFileBelongsToTheLongestNameThatCoversIt) {
     const Case cases[] = {
         {"sys/File.cpp", 0},  {"core/deep/Thing.h", 1}, {"mixed/Low.h", 1}, {"mixed/Low.cpp", 1},
         {"mixed/Lower.h", 2}, {"mixed/High.cpp", 2},    {"system/X.h", -1}, {"other/X.cpp", -1},
+        {"split/Model.h", 1}, {"split/ListView.cpp", 2}, {"split/View.h", 2}, {"split/ViewModel.h", 1},
+        {"split/deep/ListView.h", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(Place(table, c.path).layer, c.layer) << c.path;
 }
@@ -75,6 +77,8 @@ TEST(LayerIncludes, OnlyIncludesDownwardOrWithinALayerPass) {
         {"a low file of a high folder reaching up into its folder", {{"mixed/Low.h", "#include \"mixed/High.h\"\n"}},
          {"mixed/Low.h:1 includes mixed/High.h: layer core reaches up to layer ui"}},
         {"the high part using the low one", {{"mixed/High.cpp", "#include \"mixed/Low.h\"\n"}}, {}},
+        {"a low file of a folder reaching up to its views", {{"split/Model.cpp", "#include \"split/ListView.h\"\n"}},
+         {"split/Model.cpp:1 includes split/ListView.h: layer core reaches up to layer ui"}},
         {"a file in no layer", {{"other/Thing.cpp", ""}}, {"other/Thing.cpp belongs to no layer of the table"}},
         {"a file of the tree in no layer", {{"core/Text.cpp", "#include \"tests/Fake.h\"\n"}},
          {"core/Text.cpp:1 includes tests/Fake.h, which belongs to no layer"}},
