@@ -5,7 +5,6 @@
 #include "command/ReaderContext.h"
 #include "platform/Keys.h"
 #include "platform/ui/Shell.h"
-#include "platform/ui/TaskBar.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSystem.h"
 #include "settings/Settings.h"
@@ -83,17 +82,10 @@ void RunAction(ReaderContext& context, const WideString& actionName) {
     const ActionInfo* action = FindAction(actionName);
     if (!action) return;
     if (actionName == kLockAction) {
-        LockDevice();
+        context.services.LockDevice();
     } else if (action->command != 0) {
         context.services.RunCommand(action->command);
     }
-}
-
-void LockDevice() {
-    platform::Window* taskBar = platform::FindWindow(u"Tray", u"Tray");
-    if (!taskBar) return;
-    taskBar->Send(platform::kMsgHotKey, static_cast<std::uintptr_t>(platform::TaskBar::kLockHotKeyId),
-                  platform::MakeHotKeyParam(0, platform::TaskBar::kLockKey));
 }
 
 }  // namespace quillo

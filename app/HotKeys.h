@@ -4,9 +4,9 @@
 // runs the key's action. Unbound keys ("None") are never registered and keep their usual meaning.
 //
 // An action is known by its name only: the key runs the handler of the action's menu command, as
-// the menu would (speech stop and relayout included), or locks the device for "Lock". A name that
-// no action has, possible in a hand-edited configuration, is registered like any other but does
-// nothing when pressed.
+// the menu would (speech stop and relayout included), or locks the device for "Lock" (through the
+// window's services, as the shell's lock key does). A name that no action has, possible in a
+// hand-edited configuration, is registered like any other but does nothing when pressed.
 #pragma once
 
 #include "settings/KeyMap.h"
@@ -45,9 +45,5 @@ void OnHotKey(ReaderContext& context, int virtualKey);
 // Runs the action whose name is exactly this one (same length, same characters, capitals
 // counting); a name no action has does nothing.
 void RunAction(ReaderContext& context, const WideString& actionName);
-
-// "Lock": sends the shell's own lock hot key (id 365, key 0xC6) to the task bar, the top-level
-// window of class "Tray" titled "Tray", which locks the device; without a task bar nothing happens.
-void LockDevice();
 
 }  // namespace quillo

@@ -109,10 +109,7 @@ void KeysDialog::OnActionSelected() {
 void KeysCommand(ReaderContext& context) {
     KeysDialog dialog(context.settings.keyMap, ActionNames());
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) return;
-    // The keys registered are those of the old map, so they are let go of before it is replaced.
-    context.services.UnregisterHotKeys();
-    context.settings.keyMap = dialog.EditedKeyMap();
-    context.services.RegisterHotKeys();
+    context.services.ReplaceKeyMap(dialog.EditedKeyMap());
 }
 
 }  // namespace quillo

@@ -15,6 +15,7 @@
 #include "platform/tts/EspeakProvider.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
+#include "speech/SpeechCommands.h"
 #include "text/CodePage.h"
 
 namespace quillo {
@@ -55,7 +56,8 @@ bool OpenHandedBook(platform::WindowSystem& system, ReaderWindow& window, const 
     if (!window.IsCreated() || window.HasEnded()) return true;
     if (system.ActiveWindow() != &window || system.OpenMenu()) return false;
     system.GetDevice().BringToFront();
-    window.Context().services.StopSpeech();
+    ReaderContext context = window.Context();
+    StopSpeech(context);
     window.OpenBook(path);
     return true;
 }

@@ -25,11 +25,18 @@ namespace r = resources;
 
 namespace {
 
-// ---- Paging
+// ---- Paging: the turn, then the find cursor moves to the page turned to (the command table stops
+// speech first).
 
-void NextPageCommand(ReaderContext& context) { NextPage(context.services.Paging()); }
+void NextPageCommand(ReaderContext& context) {
+    AdvanceAndLayOut(context.services.Paging());
+    context.findCursor = context.page.pageStart;
+}
 
-void PreviousPageCommand(ReaderContext& context) { PreviousPage(context.services.Paging()); }
+void PreviousPageCommand(ReaderContext& context) {
+    LayOutBackward(context.services.Paging());
+    context.findCursor = context.page.pageStart;
+}
 
 // ---- Opening books
 

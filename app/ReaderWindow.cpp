@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/TaskBar.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
@@ -40,9 +41,7 @@ public:
     explicit Services(ReaderWindow& window) : window_(window) {}
 
     platform::Window& DialogOwner() override { return window_; }
-    platform::Device* Device() const override { return window_.GetDevice(); }
     PageContext Paging() override { return window_.Paging(); }
-    void Relayout() override { window_.Relayout(); }
     void Repaint() override { window_.Repaint(); }
     void RotateFonts() override { window_.ApplyRotatedFonts(); }
     void ShowMessage(const NarrowString& text, bool errorIcon) override { window_.ShowMessage(text, errorIcon); }
@@ -52,11 +51,18 @@ public:
         return window_.fileBrowser_(initialPath);
     }
     void AutoDetectBookCodePage() override { window_.AutoDetectBookCodePage(); }
-    void StopSpeech() override { window_.StopSpeech(); }
     bool IsFullScreen() const override { return window_.fullScreen_; }
     void ToggleFullScreen() override { window_.ToggleFullScreen(); }
-    void RegisterHotKeys() override { window_.RegisterHotKeys(); }
-    void UnregisterHotKeys() override { window_.UnregisterHotKeys(); }
+    void ReplaceKeyMap(const KeyMap& keyMap) override {
+        // The keys registered are those of the old map, so they are let go of before it goes.
+        window_.UnregisterHotKeys();
+        window_.settings_.keyMap = keyMap;
+        window_.RegisterHotKeys();
+    }
+    void LockDevice() override {
+        platform::WindowSystem* system = platform::WindowSystem::Current();
+        if (system && system->GetTaskBar().IsCreated()) system->Lock();
+    }
     bool RunCommand(int id) override { return window_.RunCommand(id); }
     void EndReader(int result) override { window_.EndDialog(result); }
 
@@ -89,10 +95,7 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
 
 ReaderWindow::ReaderWindow()
     : Dialog(resources::kReaderDialog), services_(std::make_unique<Services>(*this)), statusBitmaps_(LoadStatusBitmaps()) {
-    // The next-page and previous-page commands stop speech through the command table, so the
-    // page operations are given no stop of their own.
     hooks_.repaint = [this] { Repaint(); };
-    hooks_.setFindCursor = [this](std::int32_t offset) { findCursor_ = offset; };
 }
 
 ReaderWindow::~ReaderWindow() {

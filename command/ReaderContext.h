@@ -2,9 +2,10 @@
 // the whole run (the settings with their store, the open book and its state, the page, the find
 // cursor, the speech session) and hands a context of references to each command handler, together
 // with the services only the window can give (dialog owner, layout with its fonts and geometry,
-// messages, full screen, hot keys). So a subsystem owns its commands — reading/ finds and keeps
-// bookmarks, speech/ speaks, the dialogs change settings — without the window growing a member
-// for each.
+// messages, opening books, full screen, the key map's hot keys, the lock). So a subsystem owns its
+// commands — reading/ finds and keeps bookmarks, speech/ speaks, the dialogs change settings —
+// without the window growing a member for each. The tests' FakeReader (tests/testing) gives the
+// same services without a window, so a command can be tested alone.
 //
 // The context only names its pieces; each subsystem includes the headers of the pieces it uses.
 #pragma once
@@ -12,10 +13,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "settings/KeyMap.h"
 #include "support/Strings.h"
 
 namespace quillo::platform {
-class Device;
 class Window;
 }
 
@@ -34,13 +35,11 @@ public:
 
     // The window dialogs and message boxes are modal over.
     virtual platform::Window& DialogOwner() = 0;
-    // The device the reader runs on (screen profile, clock, battery); none before the window runs.
-    virtual platform::Device* Device() const = 0;
 
-    // Paging over the open book with the window's fonts and page geometry as they are now.
+    // Paging over the open book with the window's fonts and page geometry as they are now; every
+    // layout through it ends with a repaint. Laying the same page out again is
+    // Relayout(Paging()).
     virtual PageContext Paging() = 0;
-    // The same page start laid out again and repainted.
-    virtual void Relayout() = 0;
     // The page repainted as it is.
     virtual void Repaint() = 0;
     // Makes the text and status fonts and the width table again from the settings, after the
@@ -61,15 +60,15 @@ public:
     // cannot be decided or the book is UTF-8.
     virtual void AutoDetectBookCodePage() = 0;
 
-    // Stops speech when a book is open and not empty and an engine is bound.
-    virtual void StopSpeech() = 0;
-
     virtual bool IsFullScreen() const = 0;
     virtual void ToggleFullScreen() = 0;
 
-    // The key map's hot keys; each call does nothing when they already are as asked.
-    virtual void RegisterHotKeys() = 0;
-    virtual void UnregisterHotKeys() = 0;
+    // The settings' key map replaced by this one: the hot keys of the old map are let go of and
+    // those of the new one registered.
+    virtual void ReplaceKeyMap(const KeyMap& keyMap) = 0;
+    // Locks the device as the shell's lock key does: the lock screen covers everything until it
+    // is unlocked. Without the shell's task bar, which the lock key belongs to, nothing happens.
+    virtual void LockDevice() = 0;
 
     // Runs a command of the command table as a menu choice would (its speech stop and relayout
     // included); false when the table has no such command.

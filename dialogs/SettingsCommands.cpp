@@ -5,7 +5,6 @@
 #include "dialogs/StatusParamsDialog.h"
 #include "dialogs/TextParamsDialog.h"
 #include "reading/BookState.h"
-#include "settings/ParameterList.h"
 #include "settings/Settings.h"
 
 namespace quillo {
@@ -32,13 +31,13 @@ void ShowColors(ReaderContext& context) {
     settings.colorPresets = choice.storedPresets;
 }
 
-namespace {
-
-void ApplyParameters(ReaderContext& context, const ParameterList& parameters) {
+void ApplyParameterChoice(ReaderContext& context, const ParameterList& parameters) {
     const ParameterListEffects effects = ApplyParameterList(parameters, context.settings, context.bookState.book);
     if (effects.detectBookCodePage) context.services.AutoDetectBookCodePage();
     if (effects.orientationChanged) context.services.RotateFonts();
 }
+
+namespace {
 
 template <class ParamsDialog>
 void RunParamsDialog(ReaderContext& context) {
@@ -46,7 +45,7 @@ void RunParamsDialog(ReaderContext& context) {
     FillParameterList(context.settings, parameters);
     ParamsDialog dialog(std::move(parameters));
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) return;
-    ApplyParameters(context, dialog.Parameters());
+    ApplyParameterChoice(context, dialog.Parameters());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "command/ReaderContext.h"
+#include "settings/ParameterList.h"
 
 namespace quillo {
 
@@ -21,5 +22,9 @@ void ShowColors(ReaderContext& context);
 // book's code page again, and a new orientation turns the fonts.
 void ShowTextParams(ReaderContext& context);
 void ShowStatusParams(ReaderContext& context);
+
+// What OK in the Text or the Status dialog does with the edited list: the settings take it, then
+// the book's code page is detected again and the fonts are turned, each when the list asks for it.
+void ApplyParameterChoice(ReaderContext& context, const ParameterList& parameters);
 
 }  // namespace quillo

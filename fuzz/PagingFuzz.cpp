@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int64_t turns = 0;
     while (!IsAtEnd(book, page)) {
         const std::int32_t before = page.pageStart;
-        NextPage(context);
+        AdvanceAndLayOut(context);
         fuzz::Check(page.pageStart > before || IsAtEnd(book, page), "a forward turn did not move on");
         fuzz::Check(page.pageStart >= 0 && page.pageStart <= book.Size(), "a page outside the book");
         fuzz::Check(++turns <= limit, "more forward turns than the book has bytes");
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // (An empty book is at its end and has no start page: its only position is 0.)
     while (page.pageStart > 0) {
         const std::int32_t before = page.pageStart;
-        PreviousPage(context);
+        LayOutBackward(context);
         fuzz::Check(page.pageStart < before, "a backward turn did not move back");
         fuzz::Check(page.pageStart >= 0, "a page before the book's start");
         fuzz::Check(++turns <= limit, "more backward turns than the book has bytes");

@@ -170,16 +170,4 @@ void GoToOffset(const PageContext& context, std::int32_t target) {
     Relayout(context);
 }
 
-void NextPage(const PageContext& context) {
-    if (context.hooks && context.hooks->stopSpeech) context.hooks->stopSpeech();
-    AdvanceAndLayOut(context);
-    if (context.hooks && context.hooks->setFindCursor) context.hooks->setFindCursor(context.page.pageStart);
-}
-
-void PreviousPage(const PageContext& context) {
-    if (context.hooks && context.hooks->stopSpeech) context.hooks->stopSpeech();
-    LayOutBackward(context);
-    if (context.hooks && context.hooks->setFindCursor) context.hooks->setFindCursor(context.page.pageStart);
-}
-
 }  // namespace quillo

@@ -1,8 +1,8 @@
 // Page navigation: turning forward and backward, laying the same page out again and jumping to an
 // offset. Each operation works on what the reader window owns (the book, the page, the width
 // table and the text settings) and on the page geometry of the moment, handed in as a
-// PageContext that the window builds whenever it calls. What the window itself must do around a
-// layout (repaint, stop speech, move the find cursor) comes back to it through PageHooks.
+// PageContext that the window builds whenever it calls. What the window itself must do after a
+// layout (repaint) comes back to it through PageHooks.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,6 @@ struct PageHooks {
     // Every layout ends with a complete repaint of the window (which also drops any pending
     // status-only repaint).
     std::function<void()> repaint;
-    // Next page and Previous page stop the speech before they turn.
-    std::function<void()> stopSpeech;
-    // Next page and Previous page move the find cursor to the new pageStart.
-    std::function<void(std::int32_t)> setFindCursor;
 };
 
 struct PageContext {
@@ -44,8 +40,5 @@ void Relayout(const PageContext& context);
 // Starts the page at the word that holds target (at most 50 bytes back) and lays it out. A target
 // outside [0, book size] is ignored.
 void GoToOffset(const PageContext& context, std::int32_t target);
-// The commands: stop speech, turn, move the find cursor to the new pageStart.
-void NextPage(const PageContext& context);
-void PreviousPage(const PageContext& context);
 
 }  // namespace quillo

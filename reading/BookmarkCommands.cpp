@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "layout/Page.h"
+#include "layout/PageNavigation.h"
 #include "reading/BookState.h"
 #include "reading/BookmarkList.h"
 #include "reading/BookmarksDialog.h"
@@ -23,7 +24,7 @@ void ShowAllBookmarks(ReaderContext& context) {
     BookmarksDialog dialog(context.bookState.bookmarks, kBookmarkPageDivisor);
     const int result = dialog.RunModal(&context.services.DialogOwner());
     if (result != resources::kCmdBookmarkGo && result != platform::kIdOk) {
-        context.services.Relayout();
+        Relayout(context.services.Paging());
         return;
     }
     Bookmarks& bookmarks = context.bookState.bookmarks;
@@ -32,7 +33,7 @@ void ShowAllBookmarks(ReaderContext& context) {
     if (result == resources::kCmdBookmarkGo && chosen != bookmarks.end()) {
         ShowBookOffset(context, chosen->first);
     } else {
-        context.services.Relayout();
+        Relayout(context.services.Paging());
     }
 }
 

@@ -57,7 +57,7 @@ void FindStart(ReaderContext& context) {
     FindDialog dialog(WorkingToWide(settings.findText), settings.findCaseSensitive, settings.findReverse);
     const int result = dialog.RunModal(&context.services.DialogOwner());
     // Either way the page is laid out again, which also takes away the last hit's highlight.
-    context.services.Relayout();
+    Relayout(context.services.Paging());
     if (result != platform::kIdOk) return;
 
     const NarrowString typed = WideToWorking(dialog.Text());

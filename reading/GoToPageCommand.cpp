@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layout/Page.h"
+#include "layout/PageNavigation.h"
 #include "reading/BookState.h"
 #include "reading/GoToPageDialog.h"
 #include "reading/ReadingNavigation.h"
@@ -16,7 +17,7 @@ void GoToPage(ReaderContext& context) {
     const std::int32_t shown = std::min(PageIndex(book, context.page) + 1, highest);
     GoToPageDialog dialog(shown, highest);
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) {
-        context.services.Relayout();
+        Relayout(context.services.Paging());
         return;
     }
     ShowBookOffset(context, (dialog.Page() - 1) * kPageWindow);

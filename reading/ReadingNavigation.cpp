@@ -10,7 +10,7 @@ void ShowBookOffset(ReaderContext& context, std::int32_t offset) {
     if (HasOpenBook(book) && book.Size() > 0 && offset >= 0 && offset <= book.Size()) {
         GoToOffset(context.services.Paging(), offset);
     } else {
-        context.services.Relayout();
+        Relayout(context.services.Paging());
     }
 }
 

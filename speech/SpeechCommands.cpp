@@ -142,7 +142,7 @@ void StopSpeech(ReaderContext& context) {
     context.speech.engine->StopSpeaking();
 }
 
-void StopCommand(ReaderContext& context) { context.services.StopSpeech(); }
+void StopCommand(ReaderContext& context) { StopSpeech(context); }
 
 void HandleSpeechNotification(ReaderContext& context) {
     if (!context.speech.engine) return;

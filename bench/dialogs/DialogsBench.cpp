@@ -16,6 +16,7 @@
 #include "bench/BenchFolder.h"
 #include "app/ReaderWindow.h"
 #include "dialogs/FontDialog.h"
+#include "layout/PageNavigation.h"
 #include "platform/gfx/FontCatalog.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/system/NativePath.h"
@@ -123,7 +124,7 @@ void BM_FontOkToPageRepainted(benchmark::State& state) {
                 context.settings.textFont.height = larger ? -16 : -13;
                 larger = !larger;
                 context.services.RotateFonts();
-                context.services.Relayout();
+                Relayout(context.services.Paging());
                 benchmark::DoNotOptimize(reader->View().page.pageLength);
             }
             if (reader->View().fullPaints == paintsBefore || reader->View().page.pageLength == 0) {

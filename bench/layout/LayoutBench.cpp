@@ -120,7 +120,7 @@ const BookFile& HugeBook() {
 struct Reader {
     Book book;
     Page page;
-    PageHooks hooks{[] {}, [] {}, [](std::int32_t) {}};
+    PageHooks hooks{[] {}};
     PageContext Context() {
         return {book, page, {Widths(), kLineWidth, kAllOn}, LinesPerPage(), &hooks};
     }
@@ -141,7 +141,7 @@ void BM_ForwardPageTurn(benchmark::State& state) {
             reader.page.pageLength = 0;
             state.ResumeTiming();
         }
-        NextPage(reader.Context());
+        AdvanceAndLayOut(reader.Context());
         benchmark::DoNotOptimize(reader.page.pageLength);
     }
 }
@@ -163,7 +163,7 @@ void BM_BackwardPageTurn(benchmark::State& state) {
             reader.page.pageLength = 0;
             state.ResumeTiming();
         }
-        PreviousPage(reader.Context());
+        LayOutBackward(reader.Context());
         benchmark::DoNotOptimize(reader.page.pageLength);
     }
 }
@@ -189,9 +189,9 @@ void BM_HugeBookPageTurn(benchmark::State& state) {
             state.ResumeTiming();
         }
         if (forward) {
-            NextPage(reader.Context());
+            AdvanceAndLayOut(reader.Context());
         } else {
-            PreviousPage(reader.Context());
+            LayOutBackward(reader.Context());
         }
         benchmark::DoNotOptimize(reader.page.pageStart);
     }

@@ -98,7 +98,7 @@ struct Reader {
     PageGeometry geometry;
     Book book;
     Page page;
-    PageHooks hooks{[] {}, [] {}, [](std::int32_t) {}};
+    PageHooks hooks{[] {}};
     platform::Bitmap window{kWidth, kHeight};
 };
 
@@ -117,7 +117,7 @@ void BM_NextPageAndPaint(benchmark::State& state) {
             reader.page.pageLength = 0;
             state.ResumeTiming();
         }
-        NextPage(reader.Context());
+        AdvanceAndLayOut(reader.Context());
         bool statusOnly = false;
         benchmark::DoNotOptimize(Paint(canvas, reader.Input(), statusOnly));
     }

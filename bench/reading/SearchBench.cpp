@@ -1,7 +1,7 @@
 // A find step through a whole 100 MB Cyrillic book (cp1251) that holds no match, with capitals
 // ignored: every 1000-byte window is read and searched with its capitals compared as small
-// letters. The step is the real one of the Find commands, over a reader context whose window
-// services it never needs. compare-grep.sh puts it next to grep on the same book.
+// letters. The step is the real one of the Find commands, over the tests' reader without a window,
+// whose services it never needs. compare-grep.sh puts it next to grep on the same book.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,16 +10,8 @@
 #include <string>
 
 #include "bench/reading/ReadingFolder.h"
-#include "command/ReaderContext.h"
-#include "layout/Page.h"
-#include "layout/PageNavigation.h"
-#include "platform/system/NativePath.h"
-#include "platform/ui/Window.h"
-#include "reading/BookState.h"
 #include "reading/FindCommands.h"
-#include "settings/Settings.h"
-#include "speech/SpeechSession.h"
-#include "store/ConfigFile.h"
+#include "tests/testing/FakeReader.h"
 #include "text/CodePage.h"
 
 namespace quillo::bench {
@@ -49,55 +41,26 @@ const std::string& CyrillicBook() {
     return path;
 }
 
-// The find step asks the window for nothing when it finds nothing.
-class NoServices final : public ReaderServices {
-public:
-    platform::Window& DialogOwner() override { return owner_; }
-    platform::Device* Device() const override { return nullptr; }
-    PageContext Paging() override { std::abort(); }
-    void Relayout() override {}
-    void Repaint() override {}
-    void RotateFonts() override {}
-    void ShowMessage(const NarrowString&, bool) override {}
-    void OpenBook(const WideString&) override {}
-    std::optional<WideString> BrowseForFile(const WideString&) override { return std::nullopt; }
-    void AutoDetectBookCodePage() override {}
-    void StopSpeech() override {}
-    bool IsFullScreen() const override { return false; }
-    void ToggleFullScreen() override {}
-    void RegisterHotKeys() override {}
-    void UnregisterHotKeys() override {}
-    bool RunCommand(int) override { return false; }
-    void EndReader(int) override {}
-
-private:
-    platform::Window owner_;
-};
-
 void BM_SearchStepNoMatch(benchmark::State& state) {
-    Settings settings;
+    // The find step asks the window for nothing when it finds nothing.
+    quillo::testing::FakeReader reader;
+    Settings& settings = reader.settings;
     settings.findText = WideToWorking(kAbsentWord);
     settings.findCaseSensitive = false;
     settings.findReverse = false;
-    ConfigFile configFile;
-    BookState book;
-    book.book.bookPath = platform::FromNativePath(CyrillicBook());
-    if (!book.book.file.Open(book.book.bookPath, u"rb")) {
+    if (!reader.Open(CyrillicBook())) {
         state.SkipWithError("the book cannot be opened");
         return;
     }
-    Page page;
-    std::int32_t findCursor = 0;
-    SpeechSession speech;
-    NoServices services;
-    ReaderContext context{settings, configFile, book, page, findCursor, speech, services};
+    ReaderContext context = reader.Context();
+    const std::int32_t size = reader.bookState.book.Size();
     for (auto _ : state) {
-        findCursor = 0;
+        reader.findCursor = 0;
         const bool found = SearchStep(context);
         benchmark::DoNotOptimize(found);
-        if (found || findCursor != book.book.Size()) state.SkipWithError("the search did not run to the end");
+        if (found || reader.findCursor != size) state.SkipWithError("the search did not run to the end");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * book.book.Size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * size);
     state.SetLabel("needle of " + std::to_string(settings.findText.size()) + " bytes");
 }
 BENCHMARK(BM_SearchStepNoMatch)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -46,8 +46,6 @@ protected:
     std::vector<std::string> events;
     PageHooks hooks{
         [this] { events.push_back("repaint"); },
-        [this] { events.push_back("stop speech"); },
-        [this](std::int32_t cursor) { events.push_back("find cursor " + std::to_string(cursor)); },
     };
 
 private:
@@ -107,7 +105,7 @@ TEST_F(Navigation, PagingForwardCoversTheBookPageByPage) {
 
     const std::int32_t expectedStarts[] = {30, 60, 90};
     for (const std::int32_t start : expectedStarts) {
-        NextPage(Context());
+        AdvanceAndLayOut(Context());
         EXPECT_EQ(page.pageStart, start);
         EXPECT_EQ(page.pageLength, 30);
         EXPECT_EQ(page.layout.lines[0].offsets[0], 0);  // offsets are relative to pageStart
@@ -118,33 +116,35 @@ TEST_F(Navigation, PagingForwardCoversTheBookPageByPage) {
     // Next page on the last page changes nothing and does not repaint.
     events.clear();
     const LayoutResult before = page.layout;
-    NextPage(Context());
+    AdvanceAndLayOut(Context());
     EXPECT_EQ(page.pageStart, 90);
     EXPECT_EQ(page.layout, before);
-    EXPECT_EQ(events, (std::vector<std::string>{"stop speech", "find cursor 90"}));
+    EXPECT_TRUE(events.empty());
 }
 
-TEST_F(Navigation, NextPageStopsSpeechLaysOutThenMovesTheFindCursor) {
+TEST_F(Navigation, ATurnRepaintsOnceAndATurnThatCannotMoveDoesNot) {
     Open(NumberedLines(12));
     AdvanceAndLayOut(Context());
     events.clear();
-    NextPage(Context());
-    EXPECT_EQ(events, (std::vector<std::string>{"stop speech", "repaint", "find cursor 30"}));
+    AdvanceAndLayOut(Context());
+    EXPECT_EQ(page.pageStart, 30);
+    EXPECT_EQ(events, std::vector<std::string>{"repaint"});
     events.clear();
-    PreviousPage(Context());
-    EXPECT_EQ(events, (std::vector<std::string>{"stop speech", "repaint", "find cursor 0"}));
-    // At the start Previous page does nothing but still stops speech and sets the cursor.
-    events.clear();
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_EQ(page.pageStart, 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"stop speech", "find cursor 0"}));
+    EXPECT_EQ(events, std::vector<std::string>{"repaint"});
+    // At the start a backward turn does nothing.
+    events.clear();
+    LayOutBackward(Context());
+    EXPECT_EQ(page.pageStart, 0);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(Navigation, PagingBackwardTakesThePageFullThatEndsAtThePageStart) {
     Open(NumberedLines(12));
     page.pageStart = 60;
     AdvanceAndLayOut(Context());
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_EQ(page.pageStart, 30);
     EXPECT_EQ(page.pageLength, 30);
     EXPECT_EQ(Shown(), (std::vector<NarrowString>{"line 004.", "line 005.", "line 006."}));
@@ -152,7 +152,7 @@ TEST_F(Navigation, PagingBackwardTakesThePageFullThatEndsAtThePageStart) {
     EXPECT_EQ(page.layout.lines[0].offsets[0], 0);
     EXPECT_EQ(page.layout.lines[2].offsets.back(), 28);
     EXPECT_EQ(page.layout.lineEnds, (std::vector<std::int32_t>{10, 20, 30}));
-    NextPage(Context());
+    AdvanceAndLayOut(Context());
     EXPECT_EQ(page.pageStart, 60);
 }
 
@@ -162,7 +162,7 @@ TEST_F(Navigation, PagingBackwardNearTheStartLandsOnTheFirstPageLaidOutForward) 
     lineWidth = 20;
     page.pageStart = 23;  // "Третья."
     AdvanceAndLayOut(Context());
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_EQ(page.pageStart, 0);
     EXPECT_EQ(Shown(), test::Cps({"   Первая строка.", "   Вторая.", "   Третья."}));
 }
@@ -175,11 +175,11 @@ TEST_F(Navigation, PagingBackwardOverAWindowThatFillsLessThanAPageDoesNotJumpToT
     AdvanceAndLayOut(Context());
     EXPECT_EQ(page.pageLength, 1000);  // all of the window's lines: the next page starts after it
     EXPECT_EQ(page.layout.lines.size(), 100u);
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_EQ(page.pageStart, 1000);
     EXPECT_EQ(page.pageLength, 1000);
     EXPECT_EQ(page.layout.lines[0].text, "line 101.");
-    NextPage(Context());
+    AdvanceAndLayOut(Context());
     EXPECT_EQ(page.pageStart, 2000);
 }
 
@@ -201,7 +201,7 @@ TEST_F(Navigation, ThePreviousPageEndsWithAHyphenWhenTheBoundarySplitsAWordAfter
         Open(before + Cp(c.after));
         page.pageStart = static_cast<std::int32_t>(before.size());
         page.pageLength = 0;
-        PreviousPage(Context());
+        LayOutBackward(Context());
         EXPECT_EQ(page.pageStart, 5) << c.before << "|" << c.after;
         EXPECT_EQ(Shown(), std::vector<NarrowString>{Cp(c.lastLine)}) << c.before << "|" << c.after;
     }
@@ -224,7 +224,7 @@ TEST_F(Navigation, TheHyphenTestReadsTheNextByteInTheBooksCodePage) {
     SetSourceCodePage(TheBook(), kKoi8r);
     linesPerPage = 1;
     page.pageStart = 12;
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_EQ(Shown(), std::vector<NarrowString>{Cp("мы моло-")});
 }
 
@@ -313,7 +313,7 @@ TEST_F(Navigation, AnEmptyBookShowsAnEmptyPageNotTheLinesOfTheLastOne) {
     EXPECT_FALSE(page.HasHighlight());
     EXPECT_EQ(page.pageStart, 0);
     EXPECT_EQ(events, std::vector<std::string>{"repaint"});
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_EQ(page.pageStart, 0);
 }
 
@@ -356,9 +356,9 @@ TEST_F(Navigation, APageWithoutRoomForOneLineShowsOne) {
     linesPerPage = 0;
     AdvanceAndLayOut(Context());
     EXPECT_EQ(page.pageLength, 10);
-    NextPage(Context());
+    AdvanceAndLayOut(Context());
     EXPECT_EQ(page.pageStart, 10);
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_EQ(page.pageStart, 0);
 }
 
@@ -372,7 +372,7 @@ TEST_F(Navigation, OneLinePagesMoveOnPastASmartIndentWithoutRoomForItsWord) {
     EXPECT_EQ(Shown(), std::vector<NarrowString>{"abcde"});
     std::vector<std::int32_t> starts{page.pageStart};
     for (int turn = 0; turn < 20 && !IsAtEnd(TheBook(), page); ++turn) {
-        NextPage(Context());
+        AdvanceAndLayOut(Context());
         starts.push_back(page.pageStart);
     }
     EXPECT_EQ(starts, (std::vector<std::int32_t>{0, 5, 10, 11}));
@@ -390,7 +390,7 @@ TEST_F(Navigation, EveryLayoutClearsTheHighlightAndRelayoutKeepsThePageStart) {
     EXPECT_FALSE(page.HasHighlight());
     page.highlightStart = 2;
     page.highlightEnd = 5;
-    PreviousPage(Context());
+    LayOutBackward(Context());
     EXPECT_FALSE(page.HasHighlight());
 }
 
@@ -427,14 +427,14 @@ TEST_F(Navigation, PagesForwardTileTheBookAndPagesBackwardShowWhatPrecedes) {
         ExpectLinesShowTheBook(page, linesPerPage, prose);
         const std::int32_t expectedNext = page.pageStart + page.pageLength;
         ASSERT_GT(page.pageLength, 0);
-        NextPage(Context());
+        AdvanceAndLayOut(Context());
         ASSERT_EQ(page.pageStart, expectedNext);
         ASSERT_LT(++pages, 1000);
     }
     EXPECT_GT(pages, 20);
     while (!IsAtStart(TheBook(), page)) {
         const std::int32_t here = page.pageStart;
-        PreviousPage(Context());
+        LayOutBackward(Context());
         ASSERT_LT(page.pageStart, here);
         if (page.pageStart > 0) {
             EXPECT_EQ(page.pageStart + page.pageLength, here);

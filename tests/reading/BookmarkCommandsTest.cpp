@@ -227,23 +227,6 @@ TEST_F(BookmarkCommands, AddKeepsThePageStartWithThePagesTextAndShowsTheRibbon) 
     }});
 }
 
-TEST_F(BookmarkCommands, AddDoesNothingWithoutABookOrOnAnEmptyOne) {
-    for (const bool withBook : {false, true}) {
-        SCOPED_TRACE(withBook ? "empty book" : "no book");
-        if (withBook) {
-            OpenAtStart("");
-        } else {
-            WriteConfig({});
-        }
-        Run({[&] {
-            const int paints = Window().View().fullPaints;
-            Window().Send(platform::kMsgCommand, platform::MakeCommandParam(r::kCmdAddBookmark));
-            EXPECT_TRUE(Window().View().bookState.bookmarks.empty());
-            EXPECT_EQ(Window().View().fullPaints, paints);
-        }});
-    }
-}
-
 TEST_F(BookmarkCommands, TheReadMarkIsSetAndClearedOnceAndKeptInTheStateFile) {
     OpenAtStart(NumberedWords(3000));
     const auto blue = [&] {

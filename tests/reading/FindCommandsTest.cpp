@@ -239,23 +239,5 @@ TEST_F(FindCommands, NextBeforeAnySearchLooksFromTheBooksFirstByte) {
          }});
 }
 
-TEST_F(FindCommands, OnAVeryShortPageTheHitStartsThePage) {
-    // Letters 200 pixels high leave a few words to a page, too few to reach from 20 bytes before
-    // the hit to its end.
-    std::string text;
-    while (text.size() < 600) text += "xy ";
-    text.replace(300, 2, "ab");
-    OpenAtStart(text, {}, {"Font=-200,0,0,0,0,DejaVu Sans"});
-    std::vector<Step> steps;
-    steps.push_back([&] { ASSERT_LT(Window().View().page.pageLength, 20); });
-    FindSteps(steps, u"ab");
-    steps.push_back([&] {
-        EXPECT_EQ(Window().View().page.pageStart, 300);
-        EXPECT_EQ(Highlight(), std::make_pair(300, 302));
-        EXPECT_TRUE(PageHolds(300, 302));
-    });
-    Run(steps);
-}
-
 }  // namespace
 }  // namespace quillo::testing

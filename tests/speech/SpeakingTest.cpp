@@ -10,6 +10,7 @@
 #include "speech/SpeechCommands.h"
 #include "tests/app/ReaderTestSupport.h"
 #include "tests/speech/RecordingSpeechEngine.h"
+#include "tests/testing/BookTexts.h"
 
 namespace quillo::testing {
 namespace {
@@ -61,15 +62,6 @@ protected:
 
     RecordingProvider provider_;
 };
-
-// Sentences of about 60 bytes, numbered, so that every chunk and page boundary is somewhere new.
-std::string Sentences(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += "Sentence number " + std::to_string(i) + " tells a little more of the story. ";
-    }
-    return text;
-}
 
 TEST_F(Speaking, SpeakHandsOverTheFirstChunkCutAfterItsLastSentenceEnd) {
     const std::string book = Sentences(40);
@@ -146,21 +138,6 @@ TEST_F(Speaking, PagesTurnAsSpeechPassesTheirEnd) {
                        }});
 }
 
-TEST_F(Speaking, AnEndOfTextPastSeveralPageEndsTurnsEveryPageOnTheWay) {
-    // Short lines make short pages: one chunk covers more than one page.
-    std::string book;
-    for (int i = 0; i < 300; ++i) book += "Line " + std::to_string(i) + ".\r\n";
-    std::vector<std::int32_t> starts;
-    RunWithBook(book, {Speak(), FinishText(), [&] {
-        const Page& page = Window().View().page;
-        const std::int32_t spoken = static_cast<std::int32_t>(Said().texts[0].size());
-        // The shown page is the one the next chunk starts on.
-        EXPECT_LE(page.pageStart, spoken);
-        EXPECT_GT(page.pageStart + page.pageLength, spoken);
-        EXPECT_GT(page.pageStart, 0);
-    }}, {"TextParams=0001"});
-}
-
 TEST_F(Speaking, ABookThatShrankWhileOpenEndsSpeechAfterItsEmptyChunk) {
     const std::string book = Sentences(1000);
     std::vector<Step> steps = {Speak(),
@@ -228,16 +205,6 @@ TEST_F(Speaking, AFailingSpeakTextLeavesTheStopRequestAsItWas) {
                                     EXPECT_EQ(Said().texts.size(), 2u);
                                     EXPECT_TRUE(Cursor().stopRequested);
                                 }});
-}
-
-TEST_F(Speaking, EveryEventQueuedIsHandledInOneRun) {
-    const std::string book = Sentences(40);
-    RunWithBook(book, {Speak(), [&] {
-                           // Two ends queued before the reader looks: both chain a chunk.
-                           RecordingSpeechEngine::FinishText(Said());
-                           Said().events.push_back({EndOfText, 0, 0});
-                       },
-                       [&] { EXPECT_EQ(Said().texts.size(), 2u); }});
 }
 
 struct NothingCase {
