@@ -44,6 +44,14 @@ std::string ConfigHome() {
     return home.empty() ? std::string() : home + "/.config";
 }
 
+std::string StateHome() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); IsAbsolute(xdg)) {
+        return xdg;
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.local/state";
+}
+
 // Creates the folder and its missing parents, private to the user. True when it exists afterwards.
 bool MakeFolders(const std::string& folder) {
     if (folder.empty()) {
@@ -111,6 +119,16 @@ std::u16string ConfigFilePath() {
         MakeFolders(ToNativePath(fallback));
     }
     return path;
+}
+
+std::u16string BookStateFolderPath() {
+    const std::string stateHome = StateHome();
+    return stateHome.empty() ? std::u16string() : FromNativePath(stateHome + "/quillo/books");
+}
+
+std::u16string BookStateFolder() {
+    const std::u16string folder = BookStateFolderPath();
+    return !folder.empty() && MakeFolders(ToNativePath(folder)) ? folder : std::u16string();
 }
 
 std::string RuntimeFolder() {

@@ -22,6 +22,13 @@ std::u16string ConfigFilePath();
 // to test whether the program's folder is writable.
 std::u16string ConfigFilePathFor(const std::u16string& programPath, const std::u16string& fallbackFolder);
 
+// The folder where the reader keeps the state files of books whose own folder cannot be written:
+// $XDG_STATE_HOME/quillo/books (by default ~/.local/state/quillo/books), created private to the
+// user when missing. Empty when it cannot be had (no home, or the folders cannot be made).
+std::u16string BookStateFolder();
+// The same folder's path without creating anything, for telling the user where it is.
+std::u16string BookStateFolderPath();
+
 // The user's runtime folder: $XDG_RUNTIME_DIR when it names a directory; otherwise
 // /tmp/quillo-<uid>, created private to the user (a folder owned by someone else or open to others
 // is refused). Native UTF-8 path; empty when no safe folder can be had.

@@ -8,12 +8,14 @@
 
 #include "support/WriteFaults.h"
 #include "tests/app/TestFiles.h"
+#include "tests/testing/ScopedEnv.h"
 #include "text/CodePage.h"
 
 namespace quillo {
 namespace {
 
 using testing::ReadBytes;
+using testing::ScopedEnv;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -55,6 +57,8 @@ protected:
     }
 
     TempFolder folder;
+    // The state folder of these tests is their own, never the user's.
+    ScopedEnv stateHome{"XDG_STATE_HOME", folder.Native("state").c_str()};
     BookState state;
     std::int32_t pageStart = 0;
     std::vector<NarrowString> messages;
@@ -183,6 +187,9 @@ TEST_F(BookStateFile, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {
     WriteState(old);
     // The temporary file's name is taken by a folder that is not empty, so no new file can be made.
     std::filesystem::create_directories(folder.Root() / "war.txt.trc.tmp" / "x");
+    // Nor in a state folder: one cannot be made under a regular file.
+    WriteBytes(folder.Native("plain"), "x");
+    ScopedEnv noStateFolder("XDG_STATE_HOME", folder.Native("plain/state").c_str());
     OpenBook();
     state.bookmarks = {{7, "t"}};
     EXPECT_FALSE(SaveBookState(state, 900, Recorder()));
@@ -254,6 +261,9 @@ TEST_F(BookStateFile, APlantedLinkIsReplacedNotWrittenThrough) {
 }
 
 TEST_F(BookStateFile, ASaveFailingAtAnyOfItsWritesSaysSoAndKeepsTheOldFile) {
+    // No state folder can be made under a regular file, so a failed write has nowhere else to go.
+    WriteBytes(folder.Native("plain"), "x");
+    ScopedEnv noStateFolder("XDG_STATE_HOME", folder.Native("plain/state").c_str());
     const std::string old = "Bookmarks=5;\r\nPage=10\r\nReadMark=1\r\nZoom=3\r\n";
     WriteState(old);
     OpenBook();
@@ -278,6 +288,74 @@ TEST_F(BookStateFile, NegativeBookmarkOffsetsAreDropped) {
     WriteState("Bookmarks=-5;10;-2147483648;\n");
     Reload();
     EXPECT_EQ(Offsets(), (std::vector<std::int32_t>{10}));
+}
+
+TEST(FallbackStateFileName, NamesTheBookAndHashesItsFullPath) {
+    // Stored names must not change between versions, or books would lose their state: pinned.
+    EXPECT_EQ(FallbackStateFileName(u"/media/library/war.txt"), u"war.txt.5edf67a9ab082f11.trc");
+    EXPECT_NE(FallbackStateFileName(u"/media/a/war.txt"), FallbackStateFileName(u"/media/b/war.txt"));
+    EXPECT_EQ(FallbackStateFilePath(u"/s", u"/m/war.txt"), u"/s/" + FallbackStateFileName(u"/m/war.txt"));
+    EXPECT_EQ(FallbackStateFilePath(u"", u"/m/war.txt"), u"");
+    // A long name is cut to a hundred bytes, never inside a character: "ж" is two bytes, so fifty
+    // of them and one more letter cut back to exactly fifty.
+    std::u16string longName(51, u'ж');
+    const std::u16string cut = FallbackStateFileName(u"/m/" + longName);
+    EXPECT_EQ(cut.substr(0, 51), std::u16string(50, u'ж') + u".");
+    EXPECT_EQ(cut.size(), 50u + 1 + 16 + 4);
+}
+
+// A state file that cannot be written beside the book: a folder stands where it would go, which
+// refuses the save for every user, root included.
+class UnwritableBesideBook : public BookStateFile {
+protected:
+    void SetUp() override {
+        BookStateFile::SetUp();
+        std::filesystem::create_directory(folder.Native("war.txt.trc"));
+    }
+    std::string FallbackNative() {
+        return platform::ToNativePath(FallbackStateFilePath(Wide(folder.Native("state/quillo/books")), state.book.bookPath));
+    }
+    static std::u16string Wide(const std::string& native) { return testing::Wide(native); }
+};
+
+TEST_F(UnwritableBesideBook, TheStateGoesToTheStateFolderAndComesBack) {
+    OpenBook();
+    state.bookmarks[100] = "t";
+    state.bookmarks[900] = "t";
+    state.readMark = true;
+    ASSERT_TRUE(SaveBookState(state, 1500, Recorder()));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ReadBytes(FallbackNative()), "Bookmarks=100;900;\r\nPage=1500\r\nReadMark=1\r\n");
+    Reload();
+    EXPECT_EQ(pageStart, 1500);
+    EXPECT_EQ(Offsets(), (std::vector<std::int32_t>{100, 900}));
+    EXPECT_TRUE(state.readMark);
+}
+
+TEST_F(UnwritableBesideBook, TheCopyIsReadFirstAndMovesBackWhenTheFolderCanBeWrittenAgain) {
+    OpenBook();
+    state.bookmarks[100] = "t";
+    ASSERT_TRUE(SaveBookState(state, 1500, Recorder()));
+    // An entry of another version's, kept in the copy, must survive the move back.
+    WriteBytes(FallbackNative(), ReadBytes(FallbackNative()) + "Zoom=3\r\n");
+    std::filesystem::remove(folder.Native("war.txt.trc"));
+    WriteState("Page=10\r\n");  // older than the copy: the copy wins
+    Reload();
+    EXPECT_EQ(pageStart, 1500);
+    ASSERT_TRUE(SaveBookState(state, 1600, Recorder()));
+    EXPECT_EQ(StateText(), "Bookmarks=100;\r\nPage=1600\r\nReadMark=0\r\nZoom=3\r\n");
+    EXPECT_FALSE(std::filesystem::exists(FallbackNative()));
+    Reload();
+    EXPECT_EQ(pageStart, 1600);
+    EXPECT_EQ(Offsets(), (std::vector<std::int32_t>{100}));
+}
+
+TEST_F(UnwritableBesideBook, OnlyWhenNeitherPlaceCanBeWrittenTheMessageShows) {
+    WriteBytes(folder.Native("plain"), "x");
+    ScopedEnv noStateFolder("XDG_STATE_HOME", folder.Native("plain/state").c_str());
+    OpenBook();
+    EXPECT_FALSE(SaveBookState(state, 1500, Recorder()));
+    EXPECT_EQ(messages, std::vector<NarrowString>{kCantSaveBookStateMessage});
 }
 
 }  // namespace

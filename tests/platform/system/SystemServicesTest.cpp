@@ -16,37 +16,12 @@
 #include "platform/system/SingleInstance.h"
 #include "platform/system/SystemPaths.h"
 #include "tests/platform/system/TempFolder.h"
+#include "tests/testing/ScopedEnv.h"
 
 namespace quillo::platform {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-            had_ = true;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+using testing::ScopedEnv;
 
 TEST(SingleInstanceTest, TheInstanceNameHasTheFixedForm) {
     EXPECT_EQ(kInstanceName.size(), 24u);
