@@ -78,6 +78,11 @@ std::u16string ConfigName(const std::u16string& programName) {
     return programName.substr(0, dot + 1) + u"cfg";
 }
 
+std::u16string ConfigFallbackFolder() {
+    const std::string configHome = ConfigHome();
+    return FromNativePath(configHome.empty() ? std::string("/tmp") : configHome + "/quillo");
+}
+
 }  // namespace
 
 std::u16string ProgramPath() {
@@ -111,9 +116,10 @@ std::u16string ConfigFilePathFor(const std::u16string& programPath, const std::u
     return fallbackFolder + u"/" + name;
 }
 
+std::u16string ConfigFilePathToShow() { return ConfigFilePathFor(ProgramPath(), ConfigFallbackFolder()); }
+
 std::u16string ConfigFilePath() {
-    const std::string configHome = ConfigHome();
-    const std::u16string fallback = FromNativePath(configHome.empty() ? std::string("/tmp") : configHome + "/quillo");
+    const std::u16string fallback = ConfigFallbackFolder();
     const std::u16string path = ConfigFilePathFor(ProgramPath(), fallback);
     if (path.compare(0, fallback.size() + 1, fallback + u"/") == 0) {
         MakeFolders(ToNativePath(fallback));

@@ -18,6 +18,8 @@ void SetProgramPathOverride(const std::u16string& path);
 // can be written; otherwise the same name in $XDG_CONFIG_HOME/quillo (by default
 // ~/.config/quillo), which is created when missing.
 std::u16string ConfigFilePath();
+// The same path without creating the fallback folder, for telling the user where it is.
+std::u16string ConfigFilePathToShow();
 // The rule alone, for a given program path and a fallback folder, without touching the disk except
 // to test whether the program's folder is writable.
 std::u16string ConfigFilePathFor(const std::u16string& programPath, const std::u16string& fallbackFolder);

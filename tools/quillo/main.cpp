@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/system/NativePath.h"
+#include "platform/system/SystemPaths.h"
 #include "support/Version.h"
 
 namespace {
@@ -28,9 +29,11 @@ void Usage() {
         "is kept, and BOOK joins the recent books). When a reader already runs, BOOK is handed to\n"
         "it: it opens the book and comes to the front, and this command ends at once.\n"
         "\n"
-        "Settings live in quillo.cfg beside the program, or in ~/.config/quillo/quillo.cfg when\n"
-        "that folder cannot be written. Without a display, quillo-script runs the same reader on a\n"
-        "headless screen.\n"
+        "Settings live in quillo.cfg beside the program, or in $XDG_CONFIG_HOME/quillo/quillo.cfg\n"
+        "(~/.config/quillo/quillo.cfg) when that folder cannot be written. Each book keeps its page\n"
+        "and bookmarks in BOOK.trc beside it, or, when the book's folder cannot be written, in\n"
+        "$XDG_STATE_HOME/quillo/books (~/.local/state/quillo/books). Without a display,\n"
+        "quillo-script runs the same reader on a headless screen.\n"
         "\n"
         "Options:\n"
         "  -h, --help       show this text and exit\n"
@@ -39,6 +42,10 @@ void Usage() {
         "Exit code: 1 after Exit, 2 after a close or cancel (and for a mistake in the command\n"
         "line), 0 when another reader runs, 3 without a display.\n",
         stdout);
+    const std::string config = quillo::platform::ToNativePath(quillo::platform::ConfigFilePathToShow());
+    const std::string states = quillo::platform::ToNativePath(quillo::platform::BookStateFolderPath());
+    std::printf("\nThis reader's configuration: %s\nState of books in folders it cannot write: %s\n",
+                config.c_str(), states.empty() ? "(none: no home folder)" : states.c_str());
 }
 
 int UsageMistake() {

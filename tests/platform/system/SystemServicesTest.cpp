@@ -108,7 +108,7 @@ struct PowerCase {
     int percent;
 };
 
-class PowerStatusTest : public testing::TestWithParam<PowerCase> {};
+class PowerStatusTest : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(PowerStatusTest, ReadsTheBattery) {
     TempFolder folder;
@@ -120,7 +120,7 @@ TEST_P(PowerStatusTest, ReadsTheBattery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Supplies, PowerStatusTest,
-    testing::Values(PowerCase{"battery", {{"BAT0/type", "Battery\n"}, {"BAT0/capacity", "87\n"}}, 87},
+    ::testing::Values(PowerCase{"battery", {{"BAT0/type", "Battery\n"}, {"BAT0/capacity", "87\n"}}, 87},
                     PowerCase{"mains only", {{"AC/type", "Mains\n"}, {"AC/online", "1\n"}}, 255},
                     PowerCase{"no supplies", {}, 255},
                     PowerCase{"mains then battery", {{"AC/type", "Mains\n"}, {"AC/capacity", "50\n"}, {"BAT1/type", "Battery\n"}, {"BAT1/capacity", "3\n"}}, 3},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PowerCase{"empty", {{"BAT0/type", "Battery\n"}, {"BAT0/capacity", "0\n"}}, 0},
                     PowerCase{"unreadable capacity", {{"BAT0/type", "Battery\n"}, {"BAT0/capacity", "n/a\n"}}, 255},
                     PowerCase{"no capacity file", {{"BAT0/type", "Battery\n"}}, 255}),
-    [](const testing::TestParamInfo<PowerCase>& info) {
+    [](const ::testing::TestParamInfo<PowerCase>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
