@@ -10,9 +10,6 @@ namespace quillo {
 class AboutDialog final : public platform::Dialog {
 public:
     AboutDialog();
-
-protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
 };
 
 }  // namespace quillo

@@ -20,7 +20,7 @@ void ApplyFullScreen(bool enter, platform::Window& readerWindow, platform::Windo
                      const FullScreenRects& rects) {
     readerWindow.Move(enter ? rects.screenRect : rects.normalWindowRect, true);
     if (menuBar) menuBar->Move(enter ? rects.hiddenMenuBarRect : rects.menuBarRect, true);
-    if (platform::Window* taskBar = platform::FindWindow(u"Tray", u"Tray")) taskBar->Show(!enter);
+    if (platform::Window* taskBar = platform::FindWindow(readerWindow, u"Tray", u"Tray")) taskBar->Show(!enter);
 }
 
 }  // namespace quillo

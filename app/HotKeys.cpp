@@ -22,7 +22,7 @@ bool IsBound(const KeyBinding& binding) { return binding.actionName != kNoAction
 }  // namespace
 
 void RegisterKeyMapHotKeys(platform::Window& window, const KeyMap& keyMap) {
-    platform::WindowSystem* system = platform::WindowSystem::Current();
+    platform::WindowSystem* system = window.System();
     for (const KeyBinding& binding : keyMap) {
         if (!IsBound(binding)) continue;
         const int key = binding.virtualKey;

@@ -5,10 +5,8 @@
 #pragma once
 
 #include <optional>
-#include <span>
 
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MessageMap.h"
 #include "settings/KeyMap.h"
 
 namespace quillo {
@@ -23,18 +21,10 @@ public:
     const KeyMap& EditedKeyMap() const { return keyMap_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnCommand(int id, int code) override;
 
 private:
-    static std::span<const platform::MessageMapEntry<KeysDialog>> MessageMap();
-    static std::span<const platform::CommandEntry<KeysDialog>> CommandTable();
-
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message&);
-    std::optional<std::intptr_t> OnCommand(const platform::Message& message);
-    std::optional<std::intptr_t> OnHotKey(const platform::Message& message);
-
-    void OnOk();
-    void OnCancel();
     void OnKeySelected();
     void OnActionSelected();
     // Shows the action of the selected key.

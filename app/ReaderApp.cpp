@@ -26,9 +26,14 @@ int RunReaderWindow(const std::function<void(ReaderWindow&)>& prepare) {
     ReaderWindow window;
     // "Open..." and the converter's Browse choose with the reader's own browser, over whichever
     // dialog is active; a driver may put another one in its place.
-    window.SetFileBrowser([](const WideString& initialPath) { return BrowseForFile(initialPath); });
+    window.SetFileBrowser([&window](const WideString& initialPath) -> std::optional<WideString> {
+        platform::WindowSystem* system = window.System();
+        if (!system) return std::nullopt;
+        return BrowseForFile(initialPath, *system);
+    });
     if (prepare) prepare(window);
-    return window.RunModal(nullptr, 0);
+    platform::WindowSystem* system = platform::WindowSystem::Current();
+    return system ? window.RunModal(*system, 0) : -1;
 }
 
 namespace {

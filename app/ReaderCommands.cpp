@@ -118,7 +118,7 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
     return kTable;
 }
 
-std::optional<std::intptr_t> ReaderWindow::OnCommand(const platform::Message& message) {
+std::optional<std::intptr_t> ReaderWindow::OnMenuCommand(const platform::Message& message) {
     RunCommand(platform::CommandOf(message));
     return 0;
 }

@@ -60,7 +60,7 @@ public:
         window_.RegisterHotKeys();
     }
     void LockDevice() override {
-        platform::WindowSystem* system = platform::WindowSystem::Current();
+        platform::WindowSystem* system = window_.System();
         if (system && system->GetTaskBar().IsCreated()) system->Lock();
     }
     bool RunCommand(int id) override { return window_.RunCommand(id); }
@@ -78,8 +78,7 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
         {platform::kMsgKillFocus, &ReaderWindow::OnKillFocus},
         {platform::kMsgPaint, &ReaderWindow::OnPaint},
         {platform::kMsgEraseBackground, &ReaderWindow::OnEraseBackground},
-        {platform::kMsgInitDialog, &ReaderWindow::OnInitDialog},
-        {platform::kMsgCommand, &ReaderWindow::OnCommand},
+        {platform::kMsgCommand, &ReaderWindow::OnMenuCommand},
         {platform::kMsgTimer, &ReaderWindow::OnTimer},
         {platform::kMsgInitMenuPopup, &ReaderWindow::OnInitMenuPopup},
         {platform::kMsgEnterMenuLoop, &ReaderWindow::OnEnterMenuLoop},
@@ -94,7 +93,7 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
 }
 
 ReaderWindow::ReaderWindow()
-    : Dialog(resources::kReaderDialog), services_(std::make_unique<Services>(*this)), statusBitmaps_(LoadStatusBitmaps()) {
+    : Dialog({resources::kReaderDialog, resources::kReaderMenuBar}), services_(std::make_unique<Services>(*this)), statusBitmaps_(LoadStatusBitmaps()) {
     hooks_.repaint = [this] { Repaint(); };
 }
 
@@ -109,24 +108,17 @@ std::optional<std::intptr_t> ReaderWindow::OnMessage(const Message& message) {
 }
 
 platform::Device* ReaderWindow::GetDevice() const {
-    platform::WindowSystem* system = platform::WindowSystem::Current();
+    platform::WindowSystem* system = System();
     return system ? &system->GetDevice() : nullptr;
 }
 
 // ---- Start-up and exit
 
-std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
-    platform::WindowSystem* system = platform::WindowSystem::Current();
-    if (!system || !platform::InitDialog(*this, platform::kShellSizeFullScreen)) {
-        EndDialog(platform::kIdCancel);
-        return -1;
-    }
-    menuBar_ = platform::CreateMenuBar(*this, resources::kReaderMenuBar);
-    if (!menuBar_) {
-        EndDialog(platform::kIdCancel);
-        return -1;
-    }
-    platform::WaitCursor wait;
+bool ReaderWindow::OnOpen() {
+    platform::WindowSystem* system = System();
+    menuBar_ = GetMenuBar();
+    if (!system || !menuBar_) return false;
+    platform::WaitCursor wait(*this);
 
     rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->ScreenBounds());
 
@@ -140,10 +132,10 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     // A fixed code page is the conversion of every book from now on; Auto decides per book.
     SetSourceCodePage(bookState_.book, settings_.codePage);
     SetText(loaded.windowTitle);
-    platform::SetDesktopIcon(resources::kProgramIcon);
+    platform::SetDesktopIcon(*this, resources::kProgramIcon);
     // The window comes back at its size of the last run; the shell re-sizes the windows and the
     // display-change handler measures the rectangles again, before anything is laid out.
-    platform::ResizeScreen(settings_.windowSize.width, settings_.windowSize.height);
+    platform::ResizeScreen(*this, settings_.windowSize.width, settings_.windowSize.height);
     RememberWindowSize();
 
     fonts_ = quillo::RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);
@@ -165,7 +157,7 @@ std::optional<std::intptr_t> ReaderWindow::OnInitDialog(const Message&) {
     }
 
     ArmClockTimer();
-    return 0;
+    return true;
 }
 
 void ReaderWindow::RememberWindowSize() {
@@ -175,7 +167,7 @@ void ReaderWindow::RememberWindowSize() {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnDisplayChange(const Message&) {
-    platform::WindowSystem* system = platform::WindowSystem::Current();
+    platform::WindowSystem* system = System();
     if (!system || !menuBar_) return 0;
     // The shell has put the window and its soft-key bar where they go on the new screen: those are
     // the rectangles full-screen mode leaves and returns to from now on.
@@ -188,14 +180,14 @@ std::optional<std::intptr_t> ReaderWindow::OnDisplayChange(const Message&) {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnSetText(const Message&) {
-    platform::SetDesktopTitle(DesktopTitle(Text()));
+    platform::SetDesktopTitle(*this, DesktopTitle(Text()));
     return std::nullopt;
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnKeyDown(const Message& message) {
     const std::optional<int> command = DesktopKeyCommand(static_cast<int>(message.wParam), settings_.keyMap);
     if (!command) return std::nullopt;
-    platform::WindowSystem* system = platform::WindowSystem::Current();
+    platform::WindowSystem* system = System();
     // Keys reach the window only while it is in front; a menu or a dialog takes them first.
     if (system && (system->OpenMenu() || system->ActiveWindow() != this || !HasFocus())) return 0;
     RunCommand(*command);
@@ -404,7 +396,7 @@ void ReaderWindow::ToggleFullScreen() {
     if (menuBar_) menuBar_->SetBackKeyOverride(fullScreen_);
     // On a desktop the window covers the whole desktop too; its new size comes back as a display
     // change, which lays the page out again for it.
-    platform::SetDesktopFullScreen(fullScreen_);
+    platform::SetDesktopFullScreen(*this, fullScreen_);
     // The page area changed size.
     Relayout();
 }
@@ -415,8 +407,8 @@ void ReaderWindow::ShowMessage(const NarrowString& text, bool errorIcon) {
     // A box that waits for the user is no time for the busy mark, which would sit over its
     // button (a warning about the book comes during start-up): the mark goes while the box is
     // shown and comes back after.
-    const platform::WaitCursorPause pause;
-    platform::ShowMessageBox(IsCreated() ? this : nullptr, WorkingToWide(text), u"",
+    const platform::WaitCursorPause pause(*this);
+    platform::ShowMessageBox(this, WorkingToWide(text), u"",
                              platform::kMessageBoxOk | (errorIcon ? platform::kMessageBoxIconError : 0u));
 }
 
@@ -430,7 +422,7 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     state.emplace_back("pageLength", std::to_string(page_.pageLength));
     state.emplace_back("bookSize", std::to_string(open ? book.Size() : 0));
     state.emplace_back("fullScreen", fullScreen_ ? "1" : "0");
-    const platform::WindowSystem* system = platform::WindowSystem::Current();
+    const platform::WindowSystem* system = System();
     state.emplace_back("locked", system && system->IsLocked() ? "1" : "0");
     state.emplace_back("orientation", std::to_string(settings_.orientation));
     // What the settings dialogs change, in the text form the configuration file keeps.

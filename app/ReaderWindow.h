@@ -113,6 +113,8 @@ public:
 
 protected:
     std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    // The start-up sequence, once the window has its soft-key bar.
+    bool OnOpen() override;
 
 private:
     class Services;
@@ -126,8 +128,7 @@ private:
     std::optional<std::intptr_t> OnKillFocus(const platform::Message&);
     std::optional<std::intptr_t> OnPaint(const platform::Message&);
     std::optional<std::intptr_t> OnEraseBackground(const platform::Message&);
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message&);
-    std::optional<std::intptr_t> OnCommand(const platform::Message&);
+    std::optional<std::intptr_t> OnMenuCommand(const platform::Message&);
     std::optional<std::intptr_t> OnTimer(const platform::Message&);
     std::optional<std::intptr_t> OnInitMenuPopup(const platform::Message&);
     std::optional<std::intptr_t> OnEnterMenuLoop(const platform::Message&);

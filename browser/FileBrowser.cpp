@@ -35,9 +35,8 @@ constexpr int kNameColumn = 1;
 constexpr int kListFontPoints = 10;
 constexpr int kSemiBoldWeight = 600;
 
-platform::LogFont ListFont() {
+platform::LogFont ListFont(const platform::WindowSystem* system) {
     platform::LogFont font = platform::StockSystemFont();
-    const platform::WindowSystem* system = platform::WindowSystem::Current();
     const int dpi = system ? system->GetDevice().Profile().dpi : 96;
     font.height = -(kListFontPoints * dpi / 72);
     font.weight = kSemiBoldWeight;
@@ -51,15 +50,13 @@ WideString LastName(const WideString& path) {
 
 }  // namespace
 
-FileBrowser::FileBrowser() : Dialog(r::kFileBrowserDialog) {}
+FileBrowser::FileBrowser() : Dialog({r::kFileBrowserDialog, r::kFileBrowserMenuBar, kListId}) {}
 
 FileBrowser::~FileBrowser() = default;
 
 std::span<const platform::MessageMapEntry<FileBrowser>> FileBrowser::MessageMap() {
     static constexpr platform::MessageMapEntry<FileBrowser> kMap[] = {
-        {platform::kMsgInitDialog, &FileBrowser::OnInitDialog},
         {platform::kMsgSize, &FileBrowser::OnSize},
-        {platform::kMsgCommand, &FileBrowser::OnCommand},
         {platform::kMsgKeyDown, &FileBrowser::OnKeyDown},
         {platform::kMsgHotKey, &FileBrowser::OnHotKey},
         {platform::kMsgEnterMenuLoop, &FileBrowser::OnEnterMenuLoop},
@@ -71,11 +68,7 @@ std::span<const platform::MessageMapEntry<FileBrowser>> FileBrowser::MessageMap(
 std::span<const platform::CommandEntry<FileBrowser>> FileBrowser::Commands() {
     static constexpr platform::CommandEntry<FileBrowser> kTable[] = {
         {r::kCmdFileSelect, &FileBrowser::SelectCommand},
-        // The task bar's done button sends OK; it chooses as "Select" does, so the dialog never
-        // ends with OK and no file.
-        {platform::kIdOk, &FileBrowser::SelectCommand},
         {r::kCmdFileDelete, &FileBrowser::DeleteCommand},
-        {platform::kIdCancel, &FileBrowser::CancelCommand},
     };
     return kTable;
 }
@@ -86,26 +79,16 @@ std::optional<std::intptr_t> FileBrowser::OnMessage(const Message& message) {
 
 // ---- Opening
 
-std::optional<std::intptr_t> FileBrowser::OnInitDialog(const Message&) {
-    if (!platform::InitDialog(*this, platform::kShellSizeFullScreen) ||
-        !platform::CreateMenuBar(*this, r::kFileBrowserMenuBar)) {
-        EndDialog(platform::kIdCancel);
-        return 0;
-    }
+bool FileBrowser::OnOpen() {
     CreateList();
-    if (!list_) {
-        EndDialog(platform::kIdCancel);
-        return 0;
-    }
+    if (!list_) return false;
     StartFolder();
-    list_->SetFocus();
-    // The focus is set already; the dialog's loop leaves it where it is.
-    return 0;
+    return true;
 }
 
 void FileBrowser::CreateList() {
     auto list = std::make_unique<ListView>();
-    list->SetFont(ListFont());
+    list->SetFont(ListFont(System()));
     list->SetImageList(platform::FileIconFor(kRootFolder, platform::kFileIconUseAttributes).imageList);
     list->InsertColumn(0, kHiddenColumnHeader, 0);
     list->InsertColumn(kNameColumn, kNameColumnHeader, kNameColumnWidth);
@@ -144,7 +127,7 @@ std::optional<std::intptr_t> FileBrowser::OnSize(const Message&) {
 
 void FileBrowser::ListFolder() {
     if (!list_) return;
-    platform::WaitCursor wait;
+    platform::WaitCursor wait(*this);
     list_->Clear();
     // A folder that cannot be read lists as an empty one.
     const std::optional<std::vector<platform::FolderEntry>> entries = platform::ListFolderEntries(currentFolder_);
@@ -237,27 +220,23 @@ void FileBrowser::DeleteRow() {
 
 // ---- Commands and keys
 
-std::optional<std::intptr_t> FileBrowser::OnCommand(const Message& message) {
-    const int id = platform::CommandOf(message);
+void FileBrowser::OnCommand(int id, int code) {
     if (id == kListId) {
-        switch (platform::NotificationOf(message)) {
+        switch (code) {
             case platform::kNotifySetFocus:
                 if (!menuOpen_) HoldActionKey();
                 break;
             case platform::kNotifyKillFocus: ReleaseActionKey(); break;
             default: break;
         }
-        return 0;
+        return;
     }
-    if (platform::DispatchCommand(*this, Commands(), id)) return 0;
-    return std::nullopt;
+    platform::DispatchCommand(*this, Commands(), id);
 }
 
 void FileBrowser::SelectCommand() { OpenRowAndChoose(); }
 
 void FileBrowser::DeleteCommand() { DeleteRow(); }
-
-void FileBrowser::CancelCommand() { EndDialog(platform::kIdCancel); }
 
 void FileBrowser::OpenRowAndChoose() {
     if (OpenRow()) EndDialog(platform::kIdOk);
@@ -301,7 +280,7 @@ std::optional<std::intptr_t> FileBrowser::OnHotKey(const Message& message) {
         return 0;
     }
     // The Back key that the soft-key bar hands over acts as in any dialog.
-    platform::PassBackKeyToFocus(message);
+    PassBackKeyToFocus(message);
     return 0;
 }
 
@@ -324,7 +303,7 @@ void FileBrowser::HoldActionKey() {
     holdsActionKey_ = RegisterHotKey(key, kNoModifiers, key);
     if (!holdsActionKey_) {
         // Another window holds the key: take it from there, as the reader does with its own keys.
-        if (platform::WindowSystem* system = platform::WindowSystem::Current()) system->ReleaseHotKey(kNoModifiers, key);
+        if (platform::WindowSystem* system = System()) system->ReleaseHotKey(kNoModifiers, key);
         holdsActionKey_ = RegisterHotKey(key, kNoModifiers, key);
     }
 }
@@ -339,10 +318,10 @@ void FileBrowser::DescribeState(std::vector<std::pair<std::string, std::string>>
     state.emplace_back("currentFolder", platform::DumpQuoted(platform::ToUtf8(currentFolder_)));
 }
 
-std::optional<WideString> BrowseForFile(const WideString& initialPath, platform::Window* owner) {
+std::optional<WideString> BrowseForFile(const WideString& initialPath, platform::WindowSystem& system) {
     FileBrowser browser;
     browser.initialPath = initialPath;
-    if (browser.RunModal(owner) != platform::kIdOk) return std::nullopt;
+    if (browser.RunModal(system) != platform::kIdOk) return std::nullopt;
     return browser.chosenPath;
 }
 

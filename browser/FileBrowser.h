@@ -68,14 +68,17 @@ public:
 
 protected:
     std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    // The task bar's done button sends OK; it chooses as "Select" does, so the dialog never ends
+    // with OK and no file.
+    void OnOk() override { SelectCommand(); }
+    void OnCommand(int id, int code) override;
 
 private:
     static std::span<const platform::MessageMapEntry<FileBrowser>> MessageMap();
     static std::span<const platform::CommandEntry<FileBrowser>> Commands();
 
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message&);
     std::optional<std::intptr_t> OnSize(const platform::Message&);
-    std::optional<std::intptr_t> OnCommand(const platform::Message&);
     std::optional<std::intptr_t> OnKeyDown(const platform::Message&);
     std::optional<std::intptr_t> OnHotKey(const platform::Message&);
     std::optional<std::intptr_t> OnEnterMenuLoop(const platform::Message&);
@@ -84,7 +87,6 @@ private:
     // The soft keys and the menu.
     void SelectCommand();
     void DeleteCommand();
-    void CancelCommand();
     // The keys of the list.
     void ActionKey();
     void LeftKey();
@@ -108,8 +110,8 @@ private:
     bool menuOpen_ = false;
 };
 
-// Runs the browser modally over `owner` (the active window when null) from the initial path; the
-// chosen file, or nothing when the user cancelled.
-std::optional<WideString> BrowseForFile(const WideString& initialPath, platform::Window* owner = nullptr);
+// Runs the browser modally over the active window of the system from the initial path; the chosen
+// file, or nothing when the user cancelled.
+std::optional<WideString> BrowseForFile(const WideString& initialPath, platform::WindowSystem& system);
 
 }  // namespace quillo

@@ -6,7 +6,6 @@
 #include "convert/ConverterList.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Shell.h"
 #include "platform/ui/WaitCursor.h"
 #include "reading/BookState.h"
 #include "resources/ResourceIds.h"
@@ -15,7 +14,6 @@
 namespace quillo {
 
 namespace r = resources;
-using platform::Message;
 
 namespace {
 
@@ -31,44 +29,29 @@ std::string Narrow(const WideString& ascii) {
 }  // namespace
 
 ConverterDialog::ConverterDialog(WideString inputPath, BrowseFunction browse)
-    : Dialog(r::kConverterDialog), inputPath(std::move(inputPath)), browse_(std::move(browse)) {}
+    : Dialog({r::kConverterDialog, r::kConverterMenuBar, r::kConverterList}), inputPath(std::move(inputPath)), browse_(std::move(browse)) {}
 
 std::span<const platform::CommandEntry<ConverterDialog>> ConverterDialog::Commands() {
     static constexpr platform::CommandEntry<ConverterDialog> kTable[] = {
         {r::kCmdConvertRun, &ConverterDialog::ConvertCommand},
         {r::kCmdConvertBrowse, &ConverterDialog::BrowseCommand},
-        {platform::kIdOk, &ConverterDialog::OkCommand},
-        {platform::kIdCancel, &ConverterDialog::CancelCommand},
     };
     return kTable;
 }
 
-std::optional<std::intptr_t> ConverterDialog::OnMessage(const Message& message) {
-    switch (message.id) {
-        case platform::kMsgInitDialog: return OnInitDialog();
-        case platform::kMsgCommand:
-            // Notifications of the controls (a list stepped, an edit typed in) need nothing here.
-            if (platform::NotificationOf(message) != 0) return std::nullopt;
-            if (platform::DispatchCommand(*this, Commands(), platform::CommandOf(message))) return 0;
-            return std::nullopt;
-        default: return std::nullopt;
-    }
+void ConverterDialog::OnCommand(int id, int code) {
+    // Notifications of the controls (a list stepped, an edit typed in) need nothing here.
+    if (code == 0) platform::DispatchCommand(*this, Commands(), id);
 }
 
-std::optional<std::intptr_t> ConverterDialog::OnInitDialog() {
-    if (!platform::InitDialog(*this, platform::kShellSizeFullScreen) ||
-        !platform::CreateMenuBar(*this, r::kConverterMenuBar)) {
-        EndDialog(platform::kIdCancel);
-        return 0;
-    }
+bool ConverterDialog::OnOpen() {
     if (auto* list = ControlAs<platform::ListBox>(r::kConverterList)) {
         for (const ConverterEntry& entry : ConverterEntries()) list->Add(Widen(entry.listText));
         list->SetSelection(0);
     }
     outputPath = DefaultOutputPath(inputPath);
     ShowPaths();
-    FocusControl(r::kConverterList);
-    return 0;
+    return true;
 }
 
 void ConverterDialog::TakeEdits() {
@@ -82,7 +65,7 @@ void ConverterDialog::ShowPaths() {
 }
 
 void ConverterDialog::ShowMessage(const char16_t* text, bool errorIcon) {
-    const platform::WaitCursorPause pause;
+    const platform::WaitCursorPause pause(*this);
     platform::ShowMessageBox(this, text, u"", platform::kMessageBoxOk | (errorIcon ? platform::kMessageBoxIconError : 0u));
 }
 
@@ -92,7 +75,7 @@ void ConverterDialog::ConvertCommand() {
     if (inputPath.empty() || !FileExists(inputPath) || !list || list->Selection() < 0) return;
     const ConverterEntry* entry = FindConverterByListText(Narrow(list->SelectedText()));
     if (!entry) return;
-    const platform::WaitCursor wait;
+    const platform::WaitCursor wait(*this);
     const std::unique_ptr<Converter> converter = entry->make();
     const WideString errorText = Widen(kConvertErrorMessage);
     converter->SetErrorHandler([&] { ShowMessage(errorText.c_str(), false); });
@@ -115,12 +98,10 @@ void ConverterDialog::BrowseCommand() {
     ShowPaths();
 }
 
-void ConverterDialog::OkCommand() {
+void ConverterDialog::OnOk() {
     TakeEdits();
     EndDialog(platform::kIdOk);
 }
-
-void ConverterDialog::CancelCommand() { EndDialog(platform::kIdCancel); }
 
 void ConvertCommand(ReaderContext& context) {
     ReaderServices& services = context.services;

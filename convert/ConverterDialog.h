@@ -38,16 +38,15 @@ public:
     WideString convertedPath;
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnOk() override;
+    void OnCommand(int id, int code) override;
 
 private:
     static std::span<const platform::CommandEntry<ConverterDialog>> Commands();
 
-    std::optional<std::intptr_t> OnInitDialog();
     void ConvertCommand();
     void BrowseCommand();
-    void OkCommand();
-    void CancelCommand();
 
     // The edits' texts into inputPath and outputPath, and back.
     void TakeEdits();

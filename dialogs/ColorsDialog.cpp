@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "dialogs/DialogSetUp.h"
 #include "dialogs/PresetNameDialog.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Preview.h"
@@ -31,32 +30,20 @@ constexpr std::array<ChannelBox, 3> kChannelBoxes = {{
 }  // namespace
 
 ColorsDialog::ColorsDialog(const ColorChoice& choice)
-    : Dialog(r::kColorsDialog), choice_(choice), textColor_(choice.textColor), backColor_(choice.backColor) {}
-
-std::span<const platform::MessageMapEntry<ColorsDialog>> ColorsDialog::MessageMap() {
-    static constexpr platform::MessageMapEntry<ColorsDialog> kMap[] = {
-        {platform::kMsgInitDialog, &ColorsDialog::OnInitDialog},
-        {platform::kMsgCommand, &ColorsDialog::OnCommand},
-    };
-    return kMap;
-}
+    : Dialog({r::kColorsDialog, r::kColorsMenuBar, r::kColorsPresetList}),
+      choice_(choice),
+      textColor_(choice.textColor),
+      backColor_(choice.backColor) {}
 
 std::span<const platform::CommandEntry<ColorsDialog>> ColorsDialog::CommandTable() {
     static constexpr platform::CommandEntry<ColorsDialog> kTable[] = {
-        {platform::kIdOk, &ColorsDialog::Accept},
-        {platform::kIdCancel, &ColorsDialog::Cancel},
         {r::kCmdPresetNew, &ColorsDialog::NewPreset},
         {r::kCmdPresetDelete, &ColorsDialog::DeletePreset},
     };
     return kTable;
 }
 
-std::optional<std::intptr_t> ColorsDialog::OnMessage(const platform::Message& message) {
-    return platform::DispatchMessage(*this, MessageMap(), message);
-}
-
-std::optional<std::intptr_t> ColorsDialog::OnInitDialog(const platform::Message&) {
-    if (!SetUpSettingsDialog(*this, r::kColorsMenuBar)) return 0;
+bool ColorsDialog::OnOpen() {
     if (auto* which = ControlAs<platform::ListBox>(r::kColorsWhichList)) {
         which->Add(u"Text");
         which->Add(u"Background");
@@ -86,28 +73,25 @@ std::optional<std::intptr_t> ColorsDialog::OnInitDialog(const platform::Message&
     // The dialog's colours stay those it was given, whichever preset is selected.
     ShowChannels();
     ShowPreview();
-    FocusControl(r::kColorsPresetList);
-    return 0;
+    return true;
 }
 
-std::optional<std::intptr_t> ColorsDialog::OnCommand(const platform::Message& message) {
-    const int id = platform::CommandOf(message);
-    const int code = platform::NotificationOf(message);
-    if (code == 0 && platform::DispatchCommand(*this, CommandTable(), id)) return 0;
+void ColorsDialog::OnCommand(int id, int code) {
+    if (code == 0 && platform::DispatchCommand(*this, CommandTable(), id)) return;
     switch (id) {
         case r::kColorsPresetList:
             if (code == platform::kNotifySelectionChanged) PresetChosen();
-            return 0;
+            return;
         case r::kColorsWhichList:
             if (code == platform::kNotifySelectionChanged) ShowChannels();
-            return 0;
+            return;
         case r::kColorsRedSpin:
         case r::kColorsGreenSpin:
         case r::kColorsBlueSpin:
             if (code == platform::kNotifyScrolled) ChannelsSpun();
-            return 0;
+            return;
         default:
-            return std::nullopt;
+            return;
     }
 }
 
@@ -158,7 +142,7 @@ void ColorsDialog::DeletePreset() {
     EditPreset(0);
 }
 
-void ColorsDialog::Accept() {
+void ColorsDialog::OnOk() {
     const std::uint32_t color = JoinColor(BoxChannels());
     if (ChosenColor() == kTextRow) {
         textColor_ = color;
@@ -174,8 +158,6 @@ void ColorsDialog::Accept() {
     choice_.storedPresets = FormatColorPresets(presets_);
     EndDialog(platform::kIdOk);
 }
-
-void ColorsDialog::Cancel() { EndDialog(platform::kIdCancel); }
 
 void ColorsDialog::EditPreset(int index) {
     edited_ = index;

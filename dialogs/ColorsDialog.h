@@ -43,18 +43,15 @@ public:
     int EditedPreset() const { return edited_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnOk() override;
+    void OnCommand(int id, int code) override;
 
 private:
-    static std::span<const platform::MessageMapEntry<ColorsDialog>> MessageMap();
     static std::span<const platform::CommandEntry<ColorsDialog>> CommandTable();
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message& message);
-    std::optional<std::intptr_t> OnCommand(const platform::Message& message);
 
     void NewPreset();
     void DeletePreset();
-    void Accept();
-    void Cancel();
 
     void PresetChosen();
     void ChannelsSpun();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "dialogs/DialogSetUp.h"
 #include "platform/Device.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontCatalog.h"
@@ -27,8 +26,8 @@ std::int32_t ScaleRounded(std::int32_t a, std::int32_t b, std::int32_t c) {
 namespace {
 
 // The resolution the dialog converts sizes with: the screen's, from the device.
-std::int32_t ScreenResolution() {
-    platform::WindowSystem* system = platform::WindowSystem::Current();
+std::int32_t ScreenResolution(const platform::Window& window) {
+    const platform::WindowSystem* system = window.System();
     return system ? system->GetDevice().Profile().dpi : 96;
 }
 
@@ -39,29 +38,15 @@ std::u16string DecimalText(std::int32_t value) {
 
 }  // namespace
 
-FontDialog::FontDialog(const LogFont& font) : Dialog(r::kFontDialog), font_(font) {}
+FontDialog::FontDialog(const LogFont& font) : Dialog({r::kFontDialog, r::kFontMenuBar, r::kFontList}), font_(font) {}
 
-std::span<const platform::MessageMapEntry<FontDialog>> FontDialog::MessageMap() {
-    static constexpr platform::MessageMapEntry<FontDialog> kMap[] = {
-        {platform::kMsgInitDialog, &FontDialog::OnInitDialog},
-        {platform::kMsgCommand, &FontDialog::OnCommand},
-    };
-    return kMap;
-}
-
-std::optional<std::intptr_t> FontDialog::OnMessage(const platform::Message& message) {
-    return platform::DispatchMessage(*this, MessageMap(), message);
-}
-
-std::optional<std::intptr_t> FontDialog::OnInitDialog(const platform::Message&) {
-    if (!SetUpSettingsDialog(*this, r::kFontMenuBar)) return 0;
-    resolution_ = ScreenResolution();
+bool FontDialog::OnOpen() {
+    resolution_ = ScreenResolution(*this);
     FillFamilies();
     FillSizes();
     ShowStyles();
     RemakePreview();
-    FocusControl(r::kFontList);
-    return 0;
+    return true;
 }
 
 void FontDialog::FillFamilies() {
@@ -87,28 +72,22 @@ void FontDialog::ShowStyles() {
     SetChecked(r::kFontClearType, font_.quality == LogFont::kClearTypeQuality);
 }
 
-std::optional<std::intptr_t> FontDialog::OnCommand(const platform::Message& message) {
-    const int id = platform::CommandOf(message);
-    const int code = platform::NotificationOf(message);
+void FontDialog::OnCommand(int id, int code) {
     switch (id) {
-        case platform::kIdOk:
-        case platform::kIdCancel:
-            EndDialog(id);
-            return 0;
         case r::kFontList:
             if (code == platform::kNotifySelectionChanged) FaceChosen();
-            return 0;
+            return;
         case r::kFontSizeList:
             if (code == platform::kNotifySelectionChanged) SizeChosen();
-            return 0;
+            return;
         case r::kFontBold:
         case r::kFontItalic:
         case r::kFontUnderline:
         case r::kFontClearType:
             if (code == platform::kNotifyClicked) StyleClicked(id);
-            return 0;
+            return;
         default:
-            return std::nullopt;
+            return;
     }
 }
 

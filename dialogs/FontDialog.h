@@ -13,7 +13,6 @@
 
 #include "platform/gfx/LogFont.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MessageMap.h"
 
 namespace quillo {
 
@@ -44,12 +43,10 @@ public:
     std::int32_t Resolution() const { return resolution_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnCommand(int id, int code) override;
 
 private:
-    static std::span<const platform::MessageMapEntry<FontDialog>> MessageMap();
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message& message);
-    std::optional<std::intptr_t> OnCommand(const platform::Message& message);
 
     void FillFamilies();
     void FillSizes();

@@ -1,29 +1,21 @@
 #include "dialogs/PresetNameDialog.h"
 
-#include "dialogs/DialogSetUp.h"
 #include "resources/ResourceIds.h"
 
 namespace quillo {
 
 namespace r = resources;
 
-PresetNameDialog::PresetNameDialog() : Dialog(r::kPresetNameDialog) {}
+PresetNameDialog::PresetNameDialog() : Dialog({r::kPresetNameDialog, r::kOkCancelMenuBar, r::kPresetName}) {}
 
-std::optional<std::intptr_t> PresetNameDialog::OnMessage(const platform::Message& message) {
-    switch (message.id) {
-        case platform::kMsgInitDialog:
-            if (SetUpSettingsDialog(*this, r::kOkCancelMenuBar)) FocusControl(r::kPresetName);
-            return 0;
-        case platform::kMsgCommand: {
-            const int id = platform::CommandOf(message);
-            if (id != platform::kIdOk && id != platform::kIdCancel) return std::nullopt;
-            name_ = id == platform::kIdOk ? ControlText(r::kPresetName) : WideString();
-            EndDialog(id);
-            return 0;
-        }
-        default:
-            return std::nullopt;
-    }
+void PresetNameDialog::OnOk() {
+    name_ = ControlText(r::kPresetName);
+    EndDialog(platform::kIdOk);
+}
+
+void PresetNameDialog::OnCancel() {
+    name_.clear();
+    EndDialog(platform::kIdCancel);
 }
 
 WideString AskPresetName(platform::Window* owner) {

@@ -15,7 +15,8 @@ public:
     const WideString& Name() const { return name_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    void OnOk() override;
+    void OnCancel() override;
 
 private:
     WideString name_;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "dialogs/DialogSetUp.h"
 #include "resources/ResourceIds.h"
 
 namespace quillo {
@@ -29,32 +28,16 @@ constexpr std::array<StatusBox, 5> kStatusBoxes = {{
 }  // namespace
 
 StatusParamsDialog::StatusParamsDialog(ParameterList parameters)
-    : Dialog(r::kStatusParamsDialog), parameters_(std::move(parameters)) {}
+    : Dialog({r::kStatusParamsDialog, r::kParamsMenuBar, r::kStatusPane}), parameters_(std::move(parameters)) {}
 
-std::optional<std::intptr_t> StatusParamsDialog::OnMessage(const platform::Message& message) {
-    switch (message.id) {
-        case platform::kMsgInitDialog:
-            if (!SetUpSettingsDialog(*this, r::kParamsMenuBar)) return 0;
-            for (const StatusBox& box : kStatusBoxes) SetChecked(box.id, parameters_[box.name] == box.checkedValue);
-            FocusControl(r::kStatusPane);
-            return 0;
-        case platform::kMsgCommand:
-            switch (platform::CommandOf(message)) {
-                case platform::kIdOk:
-                    for (const StatusBox& box : kStatusBoxes) {
-                        parameters_[box.name] = IsChecked(box.id) ? box.checkedValue : parameter::kNo;
-                    }
-                    EndDialog(platform::kIdOk);
-                    return 0;
-                case platform::kIdCancel:
-                    EndDialog(platform::kIdCancel);
-                    return 0;
-                default:
-                    return std::nullopt;
-            }
-        default:
-            return std::nullopt;
-    }
+bool StatusParamsDialog::OnOpen() {
+    for (const StatusBox& box : kStatusBoxes) SetChecked(box.id, parameters_[box.name] == box.checkedValue);
+    return true;
+}
+
+void StatusParamsDialog::OnOk() {
+    for (const StatusBox& box : kStatusBoxes) parameters_[box.name] = IsChecked(box.id) ? box.checkedValue : parameter::kNo;
+    EndDialog(platform::kIdOk);
 }
 
 }  // namespace quillo

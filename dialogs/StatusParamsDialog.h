@@ -20,7 +20,8 @@ public:
     const ParameterList& Parameters() const { return parameters_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnOk() override;
 
 private:
     ParameterList parameters_;

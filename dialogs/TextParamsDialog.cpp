@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "dialogs/DialogSetUp.h"
 #include "platform/ui/ListBox.h"
 #include "resources/ResourceIds.h"
 #include "text/CodePage.h"
@@ -27,25 +26,9 @@ constexpr std::array<FlagBox, 3> kFlagBoxes = {{
 }  // namespace
 
 TextParamsDialog::TextParamsDialog(ParameterList parameters)
-    : Dialog(r::kTextParamsDialog), parameters_(std::move(parameters)) {}
+    : Dialog({r::kTextParamsDialog, r::kParamsMenuBar, r::kTextHyphenate}), parameters_(std::move(parameters)) {}
 
-std::optional<std::intptr_t> TextParamsDialog::OnMessage(const platform::Message& message) {
-    switch (message.id) {
-        case platform::kMsgInitDialog:
-            return OnInitDialog();
-        case platform::kMsgCommand:
-            switch (platform::CommandOf(message)) {
-                case platform::kIdOk: Accept(); return 0;
-                case platform::kIdCancel: EndDialog(platform::kIdCancel); return 0;
-                default: return std::nullopt;
-            }
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<std::intptr_t> TextParamsDialog::OnInitDialog() {
-    if (!SetUpSettingsDialog(*this, r::kParamsMenuBar)) return 0;
+bool TextParamsDialog::OnOpen() {
     for (const FlagBox& box : kFlagBoxes) SetChecked(box.id, parameters_[box.name] == parameter::kYes);
     if (auto* orientations = ControlAs<platform::ListBox>(r::kTextOrientationList)) {
         for (const char16_t* text : parameter::kOrientationValues) orientations->Add(text);
@@ -57,11 +40,10 @@ std::optional<std::intptr_t> TextParamsDialog::OnInitDialog() {
         const CodePage codePage = ParseCodePage(WideToWorking(parameters_[parameter::kCodePage]));
         codePages->SetSelection(codePage < codePages->Count() ? codePage : -1);
     }
-    FocusControl(r::kTextHyphenate);
-    return 0;
+    return true;
 }
 
-void TextParamsDialog::Accept() {
+void TextParamsDialog::OnOk() {
     for (const FlagBox& box : kFlagBoxes) parameters_[box.name] = IsChecked(box.id) ? parameter::kYes : parameter::kNo;
     // No orientation selected leaves the value as it was.
     if (const auto* orientations = ControlAs<platform::ListBox>(r::kTextOrientationList);

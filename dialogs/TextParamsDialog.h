@@ -8,7 +8,6 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MessageMap.h"
 #include "settings/ParameterList.h"
 
 namespace quillo {
@@ -21,11 +20,10 @@ public:
     const ParameterList& Parameters() const { return parameters_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnOk() override;
 
 private:
-    std::optional<std::intptr_t> OnInitDialog();
-    void Accept();
 
     ParameterList parameters_;
 };

@@ -4,7 +4,6 @@
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Shell.h"
 #include "resources/ResourceIds.h"
 #include "text/CodePage.h"
 
@@ -12,40 +11,22 @@ namespace quillo {
 
 namespace r = resources;
 using platform::ListBox;
-using platform::Message;
 
 BookmarksDialog::BookmarksDialog(Bookmarks bookmarks, std::int32_t pageDivisor)
-    : Dialog(r::kBookmarksDialog), bookmarks_(std::move(bookmarks)), pageDivisor_(pageDivisor) {}
-
-std::span<const platform::MessageMapEntry<BookmarksDialog>> BookmarksDialog::MessageMap() {
-    static constexpr platform::MessageMapEntry<BookmarksDialog> kMap[] = {
-        {platform::kMsgInitDialog, &BookmarksDialog::OnInitDialog},
-        {platform::kMsgCommand, &BookmarksDialog::OnCommand},
-    };
-    return kMap;
-}
+    : Dialog({r::kBookmarksDialog, r::kBookmarksMenuBar, r::kBookmarksList}),
+      bookmarks_(std::move(bookmarks)),
+      pageDivisor_(pageDivisor) {}
 
 std::span<const platform::CommandEntry<BookmarksDialog>> BookmarksDialog::Commands() {
     static constexpr platform::CommandEntry<BookmarksDialog> kCommands[] = {
         {r::kCmdBookmarkGo, &BookmarksDialog::OnGo},
-        {platform::kIdOk, &BookmarksDialog::OnOk},
-        {platform::kIdCancel, &BookmarksDialog::OnCancel},
         {r::kCmdBookmarkDelete, &BookmarksDialog::OnDelete},
         {r::kCmdBookmarkDeleteAll, &BookmarksDialog::OnDeleteAll},
     };
     return kCommands;
 }
 
-std::optional<std::intptr_t> BookmarksDialog::OnMessage(const Message& message) {
-    return platform::DispatchMessage(*this, MessageMap(), message);
-}
-
-std::optional<std::intptr_t> BookmarksDialog::OnInitDialog(const Message&) {
-    if (!platform::InitDialog(*this, platform::kShellSizeFullScreen) ||
-        !platform::CreateMenuBar(*this, r::kBookmarksMenuBar)) {
-        EndDialog(platform::kIdCancel);
-        return 0;
-    }
+bool BookmarksDialog::OnOpen() {
     if (auto* list = ControlAs<ListBox>(r::kBookmarksList)) {
         for (const WideString& label : BookmarkLabels(bookmarks_, pageDivisor_)) list->Add(label);
         if (list->Count() > 0) list->SetSelection(0);
@@ -55,18 +36,15 @@ std::optional<std::intptr_t> BookmarksDialog::OnInitDialog(const Message&) {
     } else {
         ShowSelectedText();
     }
-    FocusControl(r::kBookmarksList);
-    return 0;  // the focus is where it belongs
+    return true;
 }
 
-std::optional<std::intptr_t> BookmarksDialog::OnCommand(const Message& message) {
-    const int id = platform::CommandOf(message);
+void BookmarksDialog::OnCommand(int id, int code) {
     if (id == r::kBookmarksList) {
-        if (platform::NotificationOf(message) == platform::kNotifySelectionChanged) ShowSelectedText();
-        return 0;
+        if (code == platform::kNotifySelectionChanged) ShowSelectedText();
+        return;
     }
-    if (platform::DispatchCommand(*this, Commands(), id)) return 0;
-    return std::nullopt;
+    platform::DispatchCommand(*this, Commands(), id);
 }
 
 void BookmarksDialog::ShowSelectedText() {
@@ -89,10 +67,6 @@ void BookmarksDialog::OnGo() {
     selectedIndex_ = selection;
     EndDialog(r::kCmdBookmarkGo);
 }
-
-void BookmarksDialog::OnOk() { EndDialog(platform::kIdOk); }
-
-void BookmarksDialog::OnCancel() { EndDialog(platform::kIdCancel); }
 
 void BookmarksDialog::OnDelete() {
     auto* list = ControlAs<ListBox>(r::kBookmarksList);

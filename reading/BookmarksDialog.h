@@ -30,17 +30,13 @@ public:
     int SelectedIndex() const { return selectedIndex_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnCommand(int id, int code) override;
 
 private:
-    static std::span<const platform::MessageMapEntry<BookmarksDialog>> MessageMap();
     static std::span<const platform::CommandEntry<BookmarksDialog>> Commands();
 
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message&);
-    std::optional<std::intptr_t> OnCommand(const platform::Message& message);
     void OnGo();
-    void OnOk();
-    void OnCancel();
     void OnDelete();
     void OnDeleteAll();
 

@@ -4,10 +4,7 @@
 // right key's menu holds "Cancel", after which the caller ignores what it holds.
 #pragma once
 
-#include <span>
-
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MessageMap.h"
 #include "support/Strings.h"
 
 namespace quillo {
@@ -21,16 +18,11 @@ public:
     bool Reverse() const { return reverse_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    // "Find".
+    void OnOk() override;
 
 private:
-    static std::span<const platform::MessageMapEntry<FindDialog>> MessageMap();
-    static std::span<const platform::CommandEntry<FindDialog>> Commands();
-
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message&);
-    std::optional<std::intptr_t> OnCommand(const platform::Message& message);
-    void OnFind();
-    void OnCancel();
 
     WideString text_;
     bool caseSensitive_;

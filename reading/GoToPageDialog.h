@@ -7,10 +7,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MessageMap.h"
 
 namespace quillo {
 
@@ -27,16 +25,10 @@ public:
     std::int32_t Page() const { return page_; }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnOk() override;
 
 private:
-    static std::span<const platform::MessageMapEntry<GoToPageDialog>> MessageMap();
-    static std::span<const platform::CommandEntry<GoToPageDialog>> Commands();
-
-    std::optional<std::intptr_t> OnInitDialog(const platform::Message&);
-    std::optional<std::intptr_t> OnCommand(const platform::Message& message);
-    void OnOk();
-    void OnCancel();
 
     std::int32_t page_;
     std::int32_t highest_;

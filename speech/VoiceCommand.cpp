@@ -30,7 +30,7 @@ void VoiceCommand(ReaderContext& context) {
                                {settings.useSpeech, settings.voice, settings.volume, settings.rate, settings.pitch});
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) return;
     context.services.Repaint();
-    platform::WaitCursor wait;
+    platform::WaitCursor wait(context.services.DialogOwner());
     const VoiceSettingsValues& chosen = dialog.Values();
     if (!chosen.enabled) {
         speech.engine.reset();

@@ -48,30 +48,12 @@ std::int32_t AsUnsigned8(std::int32_t value) { return value & 0xFF; }
 }  // namespace
 
 VoiceSettingsDialog::VoiceSettingsDialog(const SpeechProvider& provider, VoiceSettingsValues values)
-    : Dialog(r::kVoiceDialog), provider_(provider), values_(std::move(values)) {}
+    : Dialog({r::kVoiceDialog, r::kVoiceMenuBar, r::kVoiceEnable}), provider_(provider), values_(std::move(values)) {}
 
 // The test engine goes with the dialog.
 VoiceSettingsDialog::~VoiceSettingsDialog() = default;
 
-std::optional<std::intptr_t> VoiceSettingsDialog::OnMessage(const platform::Message& message) {
-    switch (message.id) {
-        case platform::kMsgInitDialog:
-            Initialise();
-            return 0;  // the focus is on the check box already
-        case platform::kMsgCommand:
-            OnCommand(platform::CommandOf(message), platform::NotificationOf(message));
-            return 0;
-        default:
-            return std::nullopt;
-    }
-}
-
-void VoiceSettingsDialog::Initialise() {
-    if (!platform::InitDialog(*this, platform::kShellSizeFullScreen) ||
-        !platform::CreateMenuBar(*this, r::kVoiceMenuBar)) {
-        EndDialog(platform::kIdCancel);
-        return;
-    }
+bool VoiceSettingsDialog::OnOpen() {
     for (const SpinRange& range : kSpinRanges) {
         if (auto* spin = ControlAs<platform::UpDown>(range.spin)) spin->SetRange(range.lower, range.upper);
     }
@@ -99,7 +81,7 @@ void VoiceSettingsDialog::Initialise() {
     const NarrowString language = values_.voice.empty() ? NarrowString() : VoiceLanguage(provider_, values_.voice);
     if (language == kRussian) EnableRatePitchControls(false);
     ChooseSample(language);
-    FocusControl(r::kVoiceEnable);
+    return true;
 }
 
 void VoiceSettingsDialog::ShowFields() {
@@ -129,7 +111,7 @@ bool VoiceSettingsDialog::ReadNumbers() {
         const std::optional<int> number = ControlNumber(id);
         if (!number) {
             *field = 0;
-            platform::WarningBeep();
+            platform::WarningBeep(*this);
             FocusControl(id);
             return false;
         }
@@ -162,8 +144,6 @@ void VoiceSettingsDialog::ChooseSample(const NarrowString& language) {
 
 void VoiceSettingsDialog::OnCommand(int id, int code) {
     switch (id) {
-        case platform::kIdOk: Accept(); return;
-        case platform::kIdCancel: EndDialog(platform::kIdCancel); return;
         case r::kCmdVoiceTest: Test(); return;
         case r::kVoiceEnable:
             if (code == platform::kNotifyClicked) OnEnableClicked();
@@ -204,7 +184,7 @@ void VoiceSettingsDialog::OnVoiceSelected() {
 }
 
 void VoiceSettingsDialog::Test() {
-    platform::WaitCursor wait;
+    platform::WaitCursor wait(*this);
     if (!testEngine_) {
         testEngine_ = provider_.createEngine ? provider_.createEngine() : nullptr;
         if (!testEngine_) return;
@@ -222,7 +202,7 @@ void VoiceSettingsDialog::Test() {
     if (testEngine_->SpeakText(sampleText_.c_str(), kSpeakAsync) >= 0) testEngine_->WaitUntilDone(-1);
 }
 
-void VoiceSettingsDialog::Accept() {
+void VoiceSettingsDialog::OnOk() {
     ReadNumbers();
     values_.enabled = IsChecked(r::kVoiceEnable);
     if (const std::optional<NarrowString> voice = SelectedVoice()) values_.voice = *voice;

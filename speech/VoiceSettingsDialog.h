@@ -42,15 +42,14 @@ public:
     SpeechEngine* TestEngine() const { return testEngine_.get(); }
 
 protected:
-    std::optional<std::intptr_t> OnMessage(const platform::Message& message) override;
+    bool OnOpen() override;
+    void OnOk() override;
+    void OnCommand(int id, int code) override;
 
 private:
-    void Initialise();
-    void OnCommand(int id, int code);
     void OnEnableClicked();
     void OnVoiceSelected();
     void Test();
-    void Accept();
 
     // Writes the three numbers and the check box into the controls.
     void ShowFields();

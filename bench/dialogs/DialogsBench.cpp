@@ -52,7 +52,7 @@ void BM_FontDialogOpenToFirstPaint(benchmark::State& state) {
             }
             device.PushClose();
         });
-        dialog.RunModal();
+        dialog.RunModal(system);
     }
     device.SetIdleHook({});
     if (device.PresentCount() == presentsBefore) state.SkipWithError("the dialog never reached the screen");
@@ -85,7 +85,7 @@ void BM_FontSizeChangeToPreviewPainted(benchmark::State& state) {
         }
         device.PushClose();
     });
-    dialog.RunModal();
+    dialog.RunModal(system);
     device.SetIdleHook({});
 }
 BENCHMARK(BM_FontSizeChangeToPreviewPainted)->Unit(benchmark::kMicrosecond);

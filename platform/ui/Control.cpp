@@ -56,7 +56,7 @@ void Control::Describe(ControlModel& model) const {
 const Font& Control::GetFont() const {
     if (font_) return *font_;
     if (Dialog* dialog = ParentDialog()) return dialog->DialogFont();
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     static const Font none;
     return system ? system->SystemFont() : none;
 }

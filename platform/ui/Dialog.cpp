@@ -29,6 +29,13 @@ int MulDivRounded(int a, int b, int c) {
 
 Dialog::Dialog(int templateId) : templateId_(templateId) {}
 
+Dialog::Dialog(const DialogShape& shape)
+    : templateId_(shape.templateId),
+      menuBarId_(shape.menuBarId),
+      focusId_(shape.focusId),
+      backKeyToFocus_(shape.backKeyToFocus),
+      skeleton_(true) {}
+
 Dialog::Dialog(const DialogTemplate& dialogTemplate)
     : templateId_(dialogTemplate.id), ownTemplate_(&dialogTemplate) {}
 
@@ -41,12 +48,11 @@ int Dialog::TemplateId() const { return templateId_; }
 
 const DialogTemplate* Dialog::Template() const {
     if (ownTemplate_) return ownTemplate_;
-    WindowSystem* system = WindowSystem::Current();
-    return system ? system->Resources().FindDialog(templateId_) : nullptr;
+    return host_ ? host_->Resources().FindDialog(templateId_) : nullptr;
 }
 
 const Font& Dialog::DialogFont() const {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = host_;
     static const Font none;
     if (!system) return none;
     const DialogTemplate* t = Template();
@@ -85,7 +91,7 @@ Rect Dialog::ToPixels(int x, int y, int cx, int cy) const {
 }
 
 Rect Dialog::NominalRect() const {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = host_;
     const DialogTemplate* t = Template();
     const Rect work = system ? system->WorkArea() : Rect{};
     const Point base = BaseUnits();
@@ -95,7 +101,7 @@ Rect Dialog::NominalRect() const {
 }
 
 void Dialog::CreateControls() {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = host_;
     const DialogTemplate* t = Template();
     if (!system || !t) return;
     Control* previous = nullptr;
@@ -128,10 +134,20 @@ void Dialog::LayOutFromTemplate() {
 }
 
 int Dialog::RunModal(Window* owner, std::intptr_t parameter) {
-    WindowSystem* system = WindowSystem::Current();
+    if (!owner || !owner->System()) return -1;
+    return Run(*owner->System(), owner, parameter);
+}
+
+int Dialog::RunModal(WindowSystem& system, std::intptr_t parameter) {
+    return Run(system, system.ActiveWindow(), parameter);
+}
+
+int Dialog::Run(WindowSystem& host, Window* owner, std::intptr_t parameter) {
+    if (IsCreated()) return -1;
+    host_ = &host;
+    WindowSystem* system = &host;
     const DialogTemplate* t = Template();
-    if (!system || !t || IsCreated()) return -1;
-    if (!owner) owner = system->ActiveWindow();
+    if (!t) return -1;
     // A dialog never opens under a menu: the menu closes first.
     if (MenuSession* menu = system->OpenMenu()) menu->Cancel();
 
@@ -182,7 +198,7 @@ void Dialog::EndDialog(int result) {
     result_ = result;
     ended_ = true;
     // An open menu of this dialog closes too, so its loop gives way to the dialog's.
-    if (WindowSystem* system = WindowSystem::Current()) {
+    if (WindowSystem* system = System()) {
         if (MenuSession* menu = system->OpenMenu(); menu && IsInside(&menu->Owner(), this)) menu->Cancel();
     }
 }
@@ -229,7 +245,7 @@ void Dialog::FocusControl(int id) {
 }
 
 Control* Dialog::AddControl(std::unique_ptr<Control> control, const Rect& rect, int id) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!control || !system || !IsCreated()) return nullptr;
     if (!system->CreateChild(*control, *this, rect, id)) return nullptr;
     controls_.push_back(std::move(control));
@@ -238,11 +254,11 @@ Control* Dialog::AddControl(std::unique_ptr<Control> control, const Rect& rect, 
 
 void Dialog::SetDoneButton(bool shown) {
     doneButton_ = shown;
-    if (WindowSystem* system = WindowSystem::Current()) system->ActiveTitleChanged();
+    if (WindowSystem* system = System()) system->ActiveTitleChanged();
 }
 
 MenuBar* Dialog::GetMenuBar() const {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     return system ? system->MenuBarOf(*this) : nullptr;
 }
 
@@ -259,7 +275,7 @@ bool Dialog::MoveFocus(bool forward) {
         if (control->IsCreated() && control->IsFocusable()) focusable.push_back(control.get());
     }
     if (focusable.empty()) return false;
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     Window* focus = system ? system->Focus() : nullptr;
     auto it = std::find(focusable.begin(), focusable.end(), focus);
     std::size_t next = 0;
@@ -274,17 +290,68 @@ bool Dialog::MoveFocus(bool forward) {
     return true;
 }
 
+std::intptr_t Dialog::Open() {
+    // A bare dialog leaves the focus to the loop, which gives it to the first control.
+    if (!skeleton_) return 1;
+    if (menuBarId_ != 0) {
+        MenuBar* bar = InitDialog(*this, kShellDoneButton | kShellSizeFullScreen | kShellSipDown)
+                           ? CreateMenuBar(*this, menuBarId_)
+                           : nullptr;
+        if (!bar) {
+            EndDialog(kIdCancel);
+            return 0;
+        }
+        bar->SetBackKeyOverride(backKeyToFocus_);
+    }
+    if (!OnOpen()) {
+        if (!ended_) EndDialog(kIdCancel);
+        return 0;
+    }
+    if (!ended_ && focusId_ != -1) FocusControl(focusId_);
+    return 0;
+}
+
+bool Dialog::PassBackKeyToFocus(const Message& hotKeyMessage) {
+    WindowSystem* system = System();
+    if (!system || hotKeyMessage.id != kMsgHotKey || HotKeyVirtualKey(hotKeyMessage.lParam) != kKeyBack) return false;
+    Window* active = system->ActiveWindow();
+    if (!active) return false;
+    auto* control = dynamic_cast<Control*>(system->Focus());
+    if (control && control->TopLevel() == active && control->WantsKey(kKeyBackspace)) {
+        control->Send(kMsgKeyDown, static_cast<std::uintptr_t>(kKeyBack));
+        return true;
+    }
+    active->Send(kMsgCommand, MakeCommandParam(kIdCancel), 0);
+    return true;
+}
+
 std::intptr_t Dialog::DefaultHandling(const Message& message) {
     switch (message.id) {
         case kMsgInitDialog:
-            return 1;
+            return Open();
+        case kMsgCommand: {
+            if (!skeleton_) return 0;
+            const int id = CommandOf(message);
+            const int code = NotificationOf(message);
+            if (code == 0 && id == kIdOk) {
+                OnOk();
+            } else if (code == 0 && id == kIdCancel) {
+                OnCancel();
+            } else {
+                OnCommand(id, code);
+            }
+            return 0;
+        }
+        case kMsgHotKey:
+            if (skeleton_) PassBackKeyToFocus(message);
+            return 0;
         case kMsgClose:
             Send(kMsgCommand, MakeCommandParam(kIdCancel), 0);
             return 0;
         case kMsgSetFocus: {
             // A dialog that gets the focus passes it to the control that had it last, or to its
             // first control; a dialog without controls keeps it.
-            WindowSystem* system = WindowSystem::Current();
+            WindowSystem* system = System();
             if (!system) return 0;
             Control* target = nullptr;
             for (const auto& control : controls_) {

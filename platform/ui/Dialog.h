@@ -1,9 +1,16 @@
 // Dialog: a modal window made from a dialog template, with the template's controls. RunModal
-// opens it over the active window and runs a nested loop until EndDialog; the result comes back
-// to the caller (−1 when the dialog cannot be made). The dialog's own class answers kMsgInitDialog
-// and the commands of its controls and soft keys in OnMessage; what it leaves is the default
+// opens it over a window (or over the active window of a window system) and runs a nested loop
+// until EndDialog; the result comes back to the caller (−1 when the dialog cannot be made).
+//
+// The dialog owns the skeleton every dialog of the program shares, described by a DialogShape:
+// on kMsgInitDialog it sets itself up with the shell (full-screen size, done button) and gets its
+// soft-key bar, ending at once with Cancel when either fails; then OnOpen fills the controls and
+// the focus goes to the shape's control. OK runs OnOk, Cancel OnCancel (both end the dialog by
+// default), every other command OnCommand. A derived dialog therefore holds only its own controls
+// and answers; it may still answer any message itself in OnMessage. What is left is the default
 // dialog handling: Up and Down move the focus, Action sends OK, Back and a close request send
-// Cancel, and a dialog given the focus passes it to its control.
+// Cancel, a Back key the soft-key bar hands over reaches the focused control, and a dialog given
+// the focus passes it to its control.
 //
 // After kMsgInitDialog the dialog asks the shell to set it up once more with the done button, the
 // full-screen size and the input panel lowered, as every dialog of the program does; the dialog is
@@ -23,12 +30,29 @@
 namespace quillo::platform {
 
 class MenuBar;
+class WindowSystem;
+
+// What a dialog is besides its own controls and answers.
+struct DialogShape {
+    int templateId = 0;
+    // The soft-key bar from the resources; 0 for a dialog that sets itself up.
+    int menuBarId = 0;
+    // The control that has the focus when the dialog opens; -1 for the first that can take it.
+    int focusId = -1;
+    // The Back key reaches the focused control (an edit deletes before its caret) rather than
+    // cancelling the dialog at once.
+    bool backKeyToFocus = false;
+};
 
 class Dialog : public Window {
 public:
-    // The template comes from the window system's resources when the dialog runs.
+    // A dialog with the shared skeleton; the template comes from the window system's resources
+    // when the dialog runs.
+    explicit Dialog(const DialogShape& shape);
+    // A bare dialog, without the skeleton: its class answers kMsgInitDialog and every command
+    // itself (a dialog of the tools or the tests that sets itself up its own way).
     explicit Dialog(int templateId);
-    // A template of the caller's own (it must outlive the dialog).
+    // A bare dialog over a template of the caller's own (it must outlive the dialog).
     explicit Dialog(const DialogTemplate& dialogTemplate);
     ~Dialog() override;
 
@@ -36,7 +60,10 @@ public:
     std::u16string_view ClassName() const override { return u"Dialog"; }
     bool IsFocusable() const override { return true; }
 
-    int RunModal(Window* owner = nullptr, std::intptr_t parameter = 0);
+    // Runs over the owner, which must be a created window; −1 without one.
+    int RunModal(Window* owner, std::intptr_t parameter = 0);
+    // Runs over the system's active window (the program's first window, a test's dialog).
+    int RunModal(WindowSystem& system, std::intptr_t parameter = 0);
     // Ends the dialog's loop with the result; the dialog closes when its handler returns.
     void EndDialog(int result);
     bool HasEnded() const { return ended_; }
@@ -86,15 +113,37 @@ public:
     bool MoveFocus(bool forward);
     Control* FirstFocusable() const;
 
+    // Hands a Back key that the soft-key bar passed over (as a hot-key message) to the control
+    // with the focus, where an edit deletes the character before its caret; anywhere else the
+    // dialog is cancelled. False when the message is not the Back key or the dialog is not active.
+    bool PassBackKeyToFocus(const Message& hotKeyMessage);
+
 protected:
     std::intptr_t DefaultHandling(const Message& message) override;
 
+    // ---- The skeleton's hooks.
+    // Fills the controls once the dialog is set up with its bar; false ends it with Cancel.
+    virtual bool OnOpen() { return true; }
+    virtual void OnOk() { EndDialog(kIdOk); }
+    virtual void OnCancel() { EndDialog(kIdCancel); }
+    // Any other command: a soft-key menu item, or a control's notification (code not 0).
+    virtual void OnCommand(int /*id*/, int /*code*/) {}
+
 private:
+    int Run(WindowSystem& system, Window* owner, std::intptr_t parameter);
+    std::intptr_t Open();
     void CreateControls();
     Rect NominalRect() const;
 
     int templateId_ = 0;
+    int menuBarId_ = 0;
+    int focusId_ = -1;
+    bool backKeyToFocus_ = false;
+    bool skeleton_ = false;
     const DialogTemplate* ownTemplate_ = nullptr;
+    // The window system the dialog runs on, known from the start of RunModal: the template and
+    // the dialog font come from it before the dialog is created.
+    WindowSystem* host_ = nullptr;
     std::vector<std::unique_ptr<Control>> controls_;
     bool ended_ = false;
     bool running_ = false;

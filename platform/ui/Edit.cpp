@@ -169,7 +169,7 @@ void Edit::OnChar(char16_t ch) {
     }
     if (ch < u' ' || ch == 0x7F) return;  // other control characters type nothing
     if (HasStyle(kEditDigitsOnly) && (ch < u'0' || ch > u'9')) {
-        WarningBeep();
+        WarningBeep(*this);
         return;
     }
     std::u16string text = Text();

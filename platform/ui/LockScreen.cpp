@@ -55,7 +55,7 @@ LockInput LockScreen::TakeInput(const InputEvent& event) {
 }
 
 void LockScreen::ArmClock() {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (system) SetTimer(kClockTimerId, MillisecondsToNextMinute(system->GetDevice().Now()));
 }
 
@@ -72,7 +72,7 @@ std::optional<std::intptr_t> LockScreen::OnMessage(const Message& message) {
             return 0;
         case kMsgDisplayChange:
             // The screen changed size: the lock still covers all of it.
-            if (WindowSystem* system = WindowSystem::Current()) Move(system->ScreenBounds(), true);
+            if (WindowSystem* system = System()) Move(system->ScreenBounds(), true);
             return 0;
         default:
             return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<std::intptr_t> LockScreen::OnMessage(const Message& message) {
 }
 
 void LockScreen::Paint(Canvas& canvas) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system) return;
     const Rect client = ClientRect();
     canvas.FillRect(client, kLockBackground);

@@ -44,7 +44,7 @@ void MenuBar::EnableKey(int side, bool enabled) {
 }
 
 void MenuBar::Press(int side) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     const SoftKey& key = Key(side);
     if (!system || !Owner() || !key.enabled) return;
     if (key.kind == SoftKeyKind::kCommand) {
@@ -60,7 +60,7 @@ void MenuBar::Press(int side) {
 }
 
 bool MenuBar::OpenDropDown() {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system || !Owner() || system->OpenMenu()) return false;
     for (int side : {kRight, kLeft}) {
         const SoftKey& key = Key(side);
@@ -97,7 +97,7 @@ std::optional<std::intptr_t> MenuBar::OnMessage(const Message& message) {
 }
 
 void MenuBar::Paint(Canvas& canvas) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system) return;
     const Font& font = system->BoldSystemFont();
     const Rect client = ClientRect();

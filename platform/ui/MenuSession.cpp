@@ -70,7 +70,7 @@ Point MenuPopup::MeasureSize(const Menu& menu, const Font& font) {
 }
 
 void MenuPopup::Paint(Canvas& canvas) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system) return;
     const Font& font = system->SystemFont();
     const Rect client = ClientRect();

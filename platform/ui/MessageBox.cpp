@@ -20,12 +20,6 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 32;
 constexpr int kButtonGap = 16;
 
-const Font& BoxFont() {
-    static const Font none;
-    WindowSystem* system = WindowSystem::Current();
-    return system ? system->SystemFont() : none;
-}
-
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(std::u16string_view text, std::u16string_view caption, std::uint32_t flags)
@@ -35,10 +29,9 @@ MessageBoxWindow::MessageBoxWindow(std::u16string_view text, std::u16string_view
 
 int MessageBoxWindow::CaptionHeight() const { return caption_.empty() ? 0 : theme::kBarHeight + 2; }
 
-Rect MessageBoxWindow::Layout(const Rect& workArea) const {
+Rect MessageBoxWindow::Layout(const Rect& workArea, const Font& font) const {
     const int width = std::min(workArea.Width() - 32, 440);
     const int textWidth = width - 2 * kMargin - (HasErrorIcon() ? kIconSize + kMargin : 0);
-    const Font& font = BoxFont();
     const int lines = static_cast<int>(WrapText(font, message_, textWidth).size());
     const int body = std::max(lines * font.Height(), HasErrorIcon() ? kIconSize : 0);
     const int height = CaptionHeight() + kMargin + body + kMargin + kButtonHeight + kMargin;
@@ -103,7 +96,7 @@ std::optional<std::intptr_t> MessageBoxWindow::OnMessage(const Message& message)
 }
 
 void MessageBoxWindow::Paint(Canvas& canvas) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system) return;
     const Rect client = ClientRect();
     const Font& font = system->SystemFont();
@@ -160,12 +153,17 @@ void MessageBoxWindow::Describe(MessageBoxModel& model) const {
 }
 
 int ShowMessageBox(Window* owner, std::u16string_view text, std::u16string_view caption, std::uint32_t flags) {
-    WindowSystem* system = WindowSystem::Current();
-    if (!system) return 0;
+    WindowSystem* system = owner ? owner->System() : nullptr;
+    return system ? ShowMessageBox(*system, owner, text, caption, flags) : 0;
+}
+
+int ShowMessageBox(WindowSystem& host, Window* owner, std::u16string_view text, std::u16string_view caption,
+                   std::uint32_t flags) {
+    WindowSystem* system = &host;
     if (!owner) owner = system->ActiveWindow();
     if (MenuSession* menu = system->OpenMenu()) menu->Cancel();
     MessageBoxWindow box(text, caption, flags);
-    if (!system->CreateTopLevel(box, owner, box.Layout(system->WorkArea()))) return 0;
+    if (!system->CreateTopLevel(box, owner, box.Layout(system->WorkArea(), system->SystemFont()))) return 0;
     MenuBar::SoftKey ok{SoftKeyKind::kCommand, u"OK", kIdOk, 0, true};
     MenuBar::SoftKey cancel;
     if (box.HasCancel()) cancel = {SoftKeyKind::kCommand, u"Cancel", kIdCancel, 0, true};

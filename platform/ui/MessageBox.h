@@ -21,9 +21,12 @@ enum : std::uint32_t {
     kMessageBoxIconError = 0x10,
 };
 
-// Shows the box over the owner (nullptr: the active window) and gives kIdOk or kIdCancel; 0 when
-// there is no window system.
+// Shows the box over the owner and gives kIdOk or kIdCancel; 0 when the owner is not a created
+// window.
 int ShowMessageBox(Window* owner, std::u16string_view text, std::u16string_view caption, std::uint32_t flags);
+// The same on a window system, over the owner or, without one, over the active window.
+int ShowMessageBox(WindowSystem& system, Window* owner, std::u16string_view text, std::u16string_view caption,
+                   std::uint32_t flags);
 
 class MessageBoxWindow final : public Window {
 public:
@@ -43,8 +46,8 @@ public:
     void End(int result);
     void Describe(MessageBoxModel& model) const;
 
-    // The box's size for a screen, and the rectangles inside it.
-    Rect Layout(const Rect& workArea) const;
+    // The box's size for a screen with its text in the font, and the rectangles inside it.
+    Rect Layout(const Rect& workArea, const Font& font) const;
     Rect ButtonRect(int index) const;
 
 protected:

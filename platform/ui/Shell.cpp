@@ -14,8 +14,8 @@
 namespace quillo::platform {
 
 bool InitDialog(Dialog& dialog, std::uint32_t flags) {
-    WindowSystem* system = WindowSystem::Current();
-    if (!system || !dialog.IsCreated() || system->ShellFails(ShellOperation::kInitDialog)) return false;
+    WindowSystem* system = dialog.System();
+    if (!system || system->ShellFails(ShellOperation::kInitDialog)) return false;
     if (flags & kShellSizeFullScreen) {
         dialog.SetSizedToFullScreen(true);
         dialog.Move(system->WorkArea(), true);
@@ -26,7 +26,7 @@ bool InitDialog(Dialog& dialog, std::uint32_t flags) {
 }
 
 MenuBar* CreateMenuBar(Window& window, int menuBarId) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = window.System();
     if (!system || system->ShellFails(ShellOperation::kCreateMenuBar)) return nullptr;
     const MenuBarTemplate* barTemplate = system->Resources().FindMenuBar(menuBarId);
     if (!barTemplate) return nullptr;
@@ -35,47 +35,32 @@ MenuBar* CreateMenuBar(Window& window, int menuBarId) {
     return system->AttachMenuBar(window, std::move(bar));
 }
 
-Window* FindWindow(std::u16string_view className, std::u16string_view title) {
-    WindowSystem* system = WindowSystem::Current();
+Window* FindWindow(const Window& near, std::u16string_view className, std::u16string_view title) {
+    WindowSystem* system = near.System();
     return system ? system->FindWindow(className, title) : nullptr;
-}
-
-bool PassBackKeyToFocus(const Message& hotKeyMessage) {
-    WindowSystem* system = WindowSystem::Current();
-    if (!system || hotKeyMessage.id != kMsgHotKey || HotKeyVirtualKey(hotKeyMessage.lParam) != kKeyBack) return false;
-    Window* active = system->ActiveWindow();
-    if (!active) return false;
-    Window* focus = system->Focus();
-    auto* control = dynamic_cast<Control*>(focus);
-    if (control && control->TopLevel() == active && control->WantsKey(kKeyBackspace)) {
-        control->Send(kMsgKeyDown, static_cast<std::uintptr_t>(kKeyBack));
-        return true;
-    }
-    active->Send(kMsgCommand, MakeCommandParam(kIdCancel), 0);
-    return true;
 }
 
 bool NavigateBack(Window&) { return false; }
 
-void WarningBeep() {
-    if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().Beep();
+void WarningBeep(const Window& window) {
+    if (WindowSystem* system = window.System()) system->GetDevice().Beep();
 }
 
-bool ResizeScreen(int width, int height) {
-    WindowSystem* system = WindowSystem::Current();
+bool ResizeScreen(const Window& window, int width, int height) {
+    WindowSystem* system = window.System();
     return system && system->ResizeScreen(width, height);
 }
 
-void SetDesktopFullScreen(bool fullScreen) {
-    if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().SetDesktopFullScreen(fullScreen);
+void SetDesktopFullScreen(const Window& window, bool fullScreen) {
+    if (WindowSystem* system = window.System()) system->GetDevice().SetDesktopFullScreen(fullScreen);
 }
 
-void SetDesktopTitle(const std::u16string& title) {
-    if (WindowSystem* system = WindowSystem::Current()) system->GetDevice().SetTitle(title);
+void SetDesktopTitle(const Window& window, const std::u16string& title) {
+    if (WindowSystem* system = window.System()) system->GetDevice().SetTitle(title);
 }
 
-bool SetDesktopIcon(int imageId) {
-    WindowSystem* system = WindowSystem::Current();
+bool SetDesktopIcon(const Window& window, int imageId) {
+    WindowSystem* system = window.System();
     const ImageResource* image = system ? system->Resources().FindImage(imageId) : nullptr;
     if (!image) return false;
     const auto [picture, mask] = DecodeImage(*image);

@@ -1,6 +1,7 @@
 // The shell's services to a program's windows: setting a dialog up (full-screen size, done
-// button), soft-key bars from resources, finding a top-level window by class and title, handing
-// the Back key to the control with the focus, going back, the beep and the small file icons.
+// button), soft-key bars from resources, finding a top-level window by class and title, going
+// back, the beep, the desktop window and the small file icons. Each reaches the window system
+// through the window it is given; a window that is not created gets nothing.
 #pragma once
 
 #include <cstdint>
@@ -34,34 +35,28 @@ bool InitDialog(Dialog& dialog, std::uint32_t flags);
 // names) is missing, or the window is not a created top-level window.
 MenuBar* CreateMenuBar(Window& window, int menuBarId);
 
-// The first top-level window with the class name and title, for example the task bar ("Tray",
-// "Tray"); nothing when there is none.
-Window* FindWindow(std::u16string_view className, std::u16string_view title);
-
-// Hands a Back key that the soft-key bar passed to a dialog (as a hot-key message) to the control
-// with the focus, so that it acts there as in an ordinary dialog: an edit deletes the character
-// before its caret, anywhere else the dialog is cancelled. False when the message is not the Back
-// key or no dialog is active.
-bool PassBackKeyToFocus(const Message& hotKeyMessage);
+// The first top-level window on the same window system as `near` with the class name and title,
+// for example the task bar ("Tray", "Tray"); nothing when there is none.
+Window* FindWindow(const Window& near, std::u16string_view className, std::u16string_view title);
 
 // Going back to the program that was in front before: this device runs one program, so there is
 // nowhere to go; the call does nothing and answers false.
 bool NavigateBack(Window& window);
 
 // The device's warning sound.
-void WarningBeep();
+void WarningBeep(const Window& window);
 
 // ---- The program's window on a desktop (the device's screen is that window).
 // Asks for another screen size; the windows follow (WindowSystem::ResizeScreen). False when the
 // device keeps its size.
-bool ResizeScreen(int width, int height);
+bool ResizeScreen(const Window& window, int width, int height);
 // The desktop window covers the whole desktop, or is an ordinary window again; the screen's new
 // size comes back as a resize, like any other.
-void SetDesktopFullScreen(bool fullScreen);
+void SetDesktopFullScreen(const Window& window, bool fullScreen);
 // The text the desktop shows in the window's title bar and task switcher.
-void SetDesktopTitle(const std::u16string& title);
+void SetDesktopTitle(const Window& window, const std::u16string& title);
 // The desktop window's icon, from an image resource. False when the resource is missing.
-bool SetDesktopIcon(int imageId);
+bool SetDesktopIcon(const Window& window, int imageId);
 
 // The small icons of files and folders, and which of them a path gets.
 enum : std::uint32_t {

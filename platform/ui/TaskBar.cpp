@@ -12,8 +12,7 @@ namespace {
 
 // The topmost dialog being run: its title is the one the bar shows (a message box over it keeps
 // the dialog's title, as on the pocket computer).
-Dialog* ActiveDialog() {
-    WindowSystem* system = WindowSystem::Current();
+Dialog* ActiveDialog(const WindowSystem* system) {
     if (!system) return nullptr;
     const auto& stack = system->ModalStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
@@ -29,12 +28,12 @@ TaskBar::TaskBar() { SetText(u"Tray"); }
 Color TaskBar::BackgroundColor() const { return theme::kBar; }
 
 std::u16string TaskBar::ShownTitle() const {
-    Dialog* dialog = ActiveDialog();
+    Dialog* dialog = ActiveDialog(System());
     return dialog ? dialog->Text() : std::u16string();
 }
 
 std::u16string TaskBar::ClockText() const {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system) return {};
     const LocalTime now = system->GetDevice().Now();
     char text[8];
@@ -44,8 +43,8 @@ std::u16string TaskBar::ClockText() const {
 
 bool TaskBar::ShowsDoneButton() const {
     // Only while the dialog is the active window: a message box over it has no done button.
-    Dialog* dialog = ActiveDialog();
-    WindowSystem* system = WindowSystem::Current();
+    Dialog* dialog = ActiveDialog(System());
+    WindowSystem* system = System();
     return dialog && dialog->HasDoneButton() && system && system->ActiveWindow() == dialog;
 }
 
@@ -60,7 +59,7 @@ std::uint32_t MillisecondsToNextMinute(const LocalTime& now) {
 }
 
 void TaskBar::ArmClock() {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system) return;
     SetTimer(kClockTimerId, MillisecondsToNextMinute(system->GetDevice().Now()));
 }
@@ -79,7 +78,7 @@ std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
         case kMsgHotKey: {
             const HotKeyParam hotKey = HotKeyOf(message);
             if (hotKey.id == kLockHotKeyId && hotKey.key == kLockKey) {
-                if (WindowSystem* system = WindowSystem::Current()) system->Lock();
+                if (WindowSystem* system = System()) system->Lock();
             }
             return 0;
         }
@@ -87,7 +86,7 @@ std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
             const int x = SignedLowWord(message.lParam);
             const int y = SignedHighWord(message.lParam);
             if (ShowsDoneButton() && DoneButtonRect().Contains(x, y)) {
-                if (Dialog* dialog = ActiveDialog()) dialog->PostMessage(kMsgCommand, MakeCommandParam(kIdOk), 0);
+                if (Dialog* dialog = ActiveDialog(System())) dialog->PostMessage(kMsgCommand, MakeCommandParam(kIdOk), 0);
             }
             return 0;
         }
@@ -97,7 +96,7 @@ std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
 }
 
 void TaskBar::Paint(Canvas& canvas) {
-    WindowSystem* system = WindowSystem::Current();
+    WindowSystem* system = System();
     if (!system) return;
     const Rect client = ClientRect();
     canvas.FillRect(client, theme::kBar);

@@ -54,6 +54,9 @@ public:
 
     // 0 until the window is created, and again after it is destroyed.
     WindowHandle Handle() const { return handle_; }
+    // The window system the window lives on; nothing before it is created and after it is
+    // destroyed. Windows reach the system this way, never through a global.
+    WindowSystem* System() const { return system_; }
     bool IsCreated() const { return handle_ != 0; }
 
     virtual WindowKind Kind() const { return WindowKind::kOther; }

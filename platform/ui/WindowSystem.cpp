@@ -500,7 +500,7 @@ void WindowSystem::ScreenResized() {
             dialog->Move(WorkArea(), true);
             dialog->LayOutFromTemplate();
         } else if (auto* box = dynamic_cast<MessageBoxWindow*>(top)) {
-            box->Move(box->Layout(WorkArea()), true);
+            box->Move(box->Layout(WorkArea(), systemFont_), true);
         }
     }
     for (Window* top : tops) {

@@ -198,7 +198,7 @@ TEST_F(HotKeys, LockWithoutATaskBarDoesNothing) {
          Press(kKey0 + 9),
          [&] {
              EXPECT_FALSE(Locked());
-             EXPECT_EQ(platform::FindWindow(u"Tray", u"Tray"), nullptr);
+             EXPECT_EQ(System().FindWindow(u"Tray", u"Tray"), nullptr);
          },
          Press(kKeyDown),
          [&] { EXPECT_GT(PageStart(), 0); }});

@@ -52,7 +52,7 @@ protected:
         FileBrowser browser;
         browser_ = &browser;
         browser.initialPath = initialPath;
-        const int result = browser.RunModal();
+        const int result = browser.RunModal(*system_);
         chosen_ = browser.chosenPath;
         browser_ = nullptr;
         return result;
@@ -215,11 +215,11 @@ TEST_F(FileBrowserTest, SelectAndActionChooseTheSelectedFile) {
 
 TEST_F(FileBrowserTest, CancelGivesNothing) {
     MakeFile("a.txt");
-    EXPECT_EQ(BrowseForFile(FolderPath()), std::nullopt);  // the steps run out: a close request
+    EXPECT_EQ(BrowseForFile(FolderPath(), *system_), std::nullopt);  // the steps run out: a close request
     Steps({[&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Cancel"})); }});
     FileBrowser browser;
     browser.initialPath = FolderPath() + u"a.txt";
-    EXPECT_EQ(browser.RunModal(), kIdCancel);
+    EXPECT_EQ(browser.RunModal(*system_), kIdCancel);
 }
 
 TEST_F(FileBrowserTest, ATapSelectsARowWithoutOpeningIt) {

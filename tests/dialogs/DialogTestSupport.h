@@ -56,7 +56,7 @@ public:
                 std::_Exit(3);
             }
         });
-        const int result = dialog.RunModal();
+        const int result = dialog.RunModal(system_);
         device_.SetIdleHook({});
         EXPECT_EQ(next, steps.size()) << "the dialog ended before every step ran";
         return result;

@@ -298,7 +298,7 @@ TEST_P(DialogLayout, FitsTheScreen) {
         WritePng(device.Screen(), "dialog-" + std::to_string(id) + ".png");
         dialog.EndDialog(kIdOk);
     });
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(system), kIdOk);
     const DialogTemplate* t = Catalog().FindDialog(id);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Placed& control = placed[i];

@@ -43,7 +43,7 @@ std::optional<std::intptr_t> GalleryDialog::OnMessage(const Message& message) {
         case kMsgTimer:
             if (message.wParam == kWaitTimer) {
                 KillTimer(kWaitTimer);
-                RestoreCursor();
+                RestoreCursor(*this);
                 Report(u"Wait over");
             }
             return 0;
@@ -134,7 +134,7 @@ void GalleryDialog::OnCommand(int id, int code) {
             return;
         }
         case kCmdWait:
-            ShowWaitCursor();
+            ShowWaitCursor(*this);
             SetTimer(kWaitTimer, 1500);
             Report(u"Waiting");
             return;
@@ -173,7 +173,7 @@ bool GalleryDialog::DrawSwatch(const Message& message) {
     LogFont big = StockSystemFont();
     big.height = -28;
     big.weight = LogFont::kBoldWeight;
-    const Font& font = WindowSystem::Current()->GetFont(big);
+    const Font& font = System()->GetFont(big);
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
     canvas.SetTextColor(Rgb(250, 230, 160));
     const int w = font.Measure(u"Abc");

@@ -64,7 +64,7 @@ int RunTour(HeadlessDevice& device, const std::string& folder) {
             device.PushClose();
         }
     });
-    const int result = dialog.RunModal();
+    const int result = dialog.RunModal(system);
     device.SetIdleHook({});
     return result;
 }

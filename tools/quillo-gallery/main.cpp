@@ -47,5 +47,5 @@ int main(int argc, char** argv) {
     }
     platform::WindowSystem system(*opened.device, gallery::GalleryResources());
     gallery::GalleryDialog dialog;
-    return dialog.RunModal();
+    return dialog.RunModal(system);
 }

@@ -52,7 +52,7 @@ void RunInDialog(int id, std::function<void(BenchDialog&)> body) {
     HeadlessDevice device;
     WindowSystem system(device, resources::Catalog());
     BenchDialog dialog(id, std::move(body));
-    dialog.RunModal();
+    dialog.RunModal(system);
 }
 
 // The colour dialog, the one with the most controls: every control repainted and the screen

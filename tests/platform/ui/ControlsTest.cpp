@@ -70,7 +70,7 @@ protected:
         for (auto& step : steps) wrapped.push_back([&dialog, step] { step(dialog); });
         wrapped.push_back([&dialog] { dialog.EndDialog(kIdOk); });
         Steps(std::move(wrapped));
-        dialog.RunModal();
+        dialog.RunModal(*system_);
     }
 
     template <class T>
@@ -430,10 +430,10 @@ TEST_F(ControlsTest, TheBackKeyCancelsUnlessTheDialogAsksForIt) {
          [&](TestDialog& d) {
              // The dialog got the key as a hot-key message; handing it to the edit deletes a letter.
              EXPECT_EQ(hotKeys_, std::vector<int>{kKeyBack});
-             PassBackKeyToFocus({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
+             d.PassBackKeyToFocus({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
              text = d.ControlText(10);
              d.FocusControl(15);
-             PassBackKeyToFocus({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
+             d.PassBackKeyToFocus({d.Handle(), kMsgHotKey, kKeyBack, MakeHotKeyParam(0, kKeyBack)});
          }},
         true);
     EXPECT_TRUE(cancelledPlain);

@@ -57,8 +57,8 @@ protected:
         };
     }
 
-    static void SendLock(int key = TaskBar::kLockKey) {
-        FindWindow(u"Tray", u"Tray")->Send(kMsgHotKey, TaskBar::kLockHotKeyId, MakeHotKeyParam(0, key));
+    void SendLock(int key = TaskBar::kLockKey) {
+        system_->FindWindow(u"Tray", u"Tray")->Send(kMsgHotKey, TaskBar::kLockHotKeyId, MakeHotKeyParam(0, key));
     }
 
     Heard heard_;
@@ -109,7 +109,7 @@ TEST_F(LockScreenTest, TheLockCoversTheWholeScreenSwallowsInputAndLetsTimersRun)
                Press(kKeyHash);
            },
            [&] { Press(kKeySoftLeft); }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_FALSE(menuChosen);
     EXPECT_EQ(barBefore, theme::kBar);
     const Color lock = LockScreen().BackgroundColor();
@@ -136,7 +136,7 @@ TEST_F(LockScreenTest, OnlyTheShellsLockKeyLocksAndLockingTwiceKeepsOneLockScree
                Press(kKeySoftRight);
            },
            [&] { Press(kKeySoftLeft); }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_EQ(windowsLockedTwice, windowsWhenLocked);
     EXPECT_FALSE(system_->IsLocked());
 }
@@ -147,7 +147,7 @@ TEST_F(LockScreenTest, TheWindowsCloseButtonStillReachesTheProgram) {
         system_->Lock();
         device_.PushClose();
     }});
-    EXPECT_EQ(dialog.RunModal(), kIdCancel);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdCancel);
 }
 
 TEST_F(LockScreenTest, TheLockFollowsTheScreenWhenItChangesSize) {
@@ -165,7 +165,7 @@ TEST_F(LockScreenTest, TheLockFollowsTheScreenWhenItChangesSize) {
                Press(kKeySoftRight);
            },
            [&] { Press(kKeySoftLeft); }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_TRUE(lockedAfter);
     EXPECT_EQ(corner, LockScreen().BackgroundColor());
 }

@@ -111,7 +111,7 @@ protected:
             }
         });
         dialog_ = &dialog;
-        const int result = dialog.RunModal();
+        const int result = dialog.RunModal(*system_);
         dialog_ = nullptr;
         return result;
     }

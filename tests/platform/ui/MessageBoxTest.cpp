@@ -43,7 +43,7 @@ protected:
             return std::nullopt;
         });
         Steps({input});
-        dialog.RunModal();
+        dialog.RunModal(*system_);
         return result;
     }
 };
@@ -110,23 +110,23 @@ TEST_F(MessageBoxTest, TheWaitCursorShowsUntilTheLastRestore) {
         if (m.id == kMsgUser) {
             // The mark is on the screen at once, though the loop does not run while work waits.
             const Color before = Screen().Pixel(240, 320 - 28);
-            ShowWaitCursor();
+            ShowWaitCursor(d);
             {
-                WaitCursor nested;
-                EXPECT_TRUE(IsWaitCursorShown());
+                WaitCursor nested(d);
+                EXPECT_TRUE(IsWaitCursorShown(d));
             }
             centre.push_back(before);
             centre.push_back(Screen().Pixel(240, 320 - 28));
             EXPECT_TRUE(system_->Describe().waitCursor);
-            RestoreCursor();
+            RestoreCursor(d);
             centre.push_back(Screen().Pixel(240, 320 - 28));
-            EXPECT_FALSE(IsWaitCursorShown());
-            RestoreCursor();  // one more restore than shows changes nothing
+            EXPECT_FALSE(IsWaitCursorShown(d));
+            RestoreCursor(d);  // one more restore than shows changes nothing
             d.EndDialog(kIdOk);
         }
         return std::nullopt;
     });
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     ASSERT_EQ(centre.size(), 3u);
     EXPECT_EQ(centre[0], theme::kWindow);
     EXPECT_EQ(centre[1], kBlack);  // the mark's frame
@@ -149,7 +149,7 @@ TEST_F(MessageBoxTest, TheScreenModelListsWindowsControlsAndTheOpenMenu) {
     });
     Steps({[&] { Press(kKeySoftRight); }, [&] { text = FormatScreenModel(system_->Describe()); Press(kKeyBack); },
            [&] { Press(kKeyBack); }});
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     const std::string expected =
         "taskbar visible=1 title=\"Find text\" clock=\"00:00\"\n"
         "window kind=dialog id=90 title=\"Find text\" focus=0 softkeys=\"Find\"|\"Menu\"\n"

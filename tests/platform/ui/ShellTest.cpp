@@ -44,7 +44,7 @@ TEST_F(ShellTest, TheTaskBarIsFoundByClassAndTitleAndShowsTheActiveTitleAndClock
         return EndOnOkCancel(d, m);
     });
     Steps({[&] {
-               auto* bar = dynamic_cast<TaskBar*>(FindWindow(u"Tray", u"Tray"));
+               auto* bar = dynamic_cast<TaskBar*>(system_->FindWindow(u"Tray", u"Tray"));
                ASSERT_NE(bar, nullptr);
                title = bar->ShownTitle();
                clock = bar->ClockText();
@@ -53,11 +53,11 @@ TEST_F(ShellTest, TheTaskBarIsFoundByClassAndTitleAndShowsTheActiveTitleAndClock
                device_.AdvanceClock(30000);
            },
            [&] { later = system_->GetTaskBar().ClockText(); Press(kKeyBack); }});
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     EXPECT_EQ(title, u"war.txt");
     EXPECT_EQ(clock, u"09:05");
     EXPECT_EQ(later, u"09:06");
-    EXPECT_EQ(FindWindow(u"Tray", u"Other"), nullptr);
+    EXPECT_EQ(system_->FindWindow(u"Tray", u"Other"), nullptr);
 }
 
 TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
@@ -70,7 +70,7 @@ TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
     Window* tray = nullptr;
     Steps({[&] {
                top = Screen().Pixel(5, 5);
-               tray = FindWindow(u"Tray", u"Tray");
+               tray = system_->FindWindow(u"Tray", u"Tray");
                tray->Show(false);
                // What full-screen mode does: the window over the whole screen, the bar below it.
                dialog.Move(system_->ScreenBounds(), true);
@@ -84,7 +84,7 @@ TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
                Press(kKeySoftRight);
            },
            [&] { Press(kKeyBack); }});
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     EXPECT_EQ(top, theme::kBar);
     EXPECT_EQ(hiddenTop, theme::kWindow);
     EXPECT_TRUE(locked);
@@ -107,7 +107,7 @@ TEST_F(ShellTest, SizedToTheFullScreenADialogLaysItsControlsOutFromTheTemplate) 
         return EndOnOkCancel(d, m);
     });
     Steps({[&] { Press(kKeyBack); }});
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     // DejaVu Sans at 13 pixels: an average letter of 8 pixels and a 15-pixel line.
     EXPECT_EQ(base.x, 8);
     EXPECT_EQ(base.y, 15);
@@ -128,7 +128,7 @@ TEST_F(ShellTest, TheDoneButtonSendsOkToTheDialog) {
         const Rect button = bar.DoneButtonRect();
         Tap(button.left + 5, button.top + 5);
     }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_TRUE(shown);
 }
 
@@ -145,7 +145,7 @@ TEST_F(ShellTest, TheShellCanBeMadeToFail) {
         }
         return std::nullopt;
     });
-    EXPECT_EQ(dialog.RunModal(), kIdCancel);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdCancel);
     EXPECT_FALSE(init);
     EXPECT_EQ(bar, nullptr);
 }
@@ -163,7 +163,7 @@ TEST_F(ShellTest, TheSoftKeyBarBelongsToItsDialogAndGoesWithIt) {
         EXPECT_EQ(system_->MenuBarOf(dialog), bar);
         Press(kKeySoftLeft);
     }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_EQ(rect, (Rect{0, 614, 480, 640}));
     EXPECT_EQ(system_->MenuBarOf(dialog), nullptr);
 }
@@ -176,7 +176,7 @@ TEST_F(ShellTest, NavigatingBackHasNowhereToGo) {
         }
         return std::nullopt;
     });
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
 }
 
 }  // namespace

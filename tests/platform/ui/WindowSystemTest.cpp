@@ -50,7 +50,7 @@ TEST_F(WindowSystemTest, PostFromAnotherThreadIsDeliveredInOrder) {
     });
     // The loop spins on the empty headless queue until the other thread's messages have arrived.
     device_.SetIdleHook([] { std::this_thread::yield(); });
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     ASSERT_EQ(received.size(), 500u);
     for (int i = 0; i < 500; ++i) EXPECT_EQ(received[static_cast<std::size_t>(i)], i);
 }
@@ -69,7 +69,7 @@ TEST_F(WindowSystemTest, PostToAWindowThatIsGoneIsRefusedAndDropped) {
             if (m.id == kMsgUser + 5) ++delivered;
             return std::nullopt;
         });
-        EXPECT_EQ(dialog.RunModal(), kIdCancel);
+        EXPECT_EQ(dialog.RunModal(*system_), kIdCancel);
     }
     EXPECT_FALSE(Post(handle, kMsgUser + 5, 0, 0));
     TestDialog other(kPlain, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
@@ -78,7 +78,7 @@ TEST_F(WindowSystemTest, PostToAWindowThatIsGoneIsRefusedAndDropped) {
         if (m.id == kMsgUser + 6) d.EndDialog(kIdOk);
         return std::nullopt;
     });
-    EXPECT_EQ(other.RunModal(), kIdOk);
+    EXPECT_EQ(other.RunModal(*system_), kIdOk);
     EXPECT_EQ(delivered, 0);
     EXPECT_FALSE(Post(0, kMsgUser, 0, 0));
 }
@@ -108,7 +108,7 @@ TEST_F(WindowSystemTest, NestedModalLoopsReturnTheirResultsInOrder) {
         if (m.id == kMsgDestroy) events.push_back("outer destroy");
         return std::nullopt;
     });
-    EXPECT_EQ(outer.RunModal(), 3);
+    EXPECT_EQ(outer.RunModal(*system_), 3);
     const std::vector<std::string> expected = {"outer init", "inner init", "inner destroy", "inner gave 7",
                                                "outer destroy"};
     EXPECT_EQ(events, expected);
@@ -117,7 +117,7 @@ TEST_F(WindowSystemTest, NestedModalLoopsReturnTheirResultsInOrder) {
 
 TEST_F(WindowSystemTest, ADialogWithoutTemplateGivesMinusOne) {
     TestDialog missing(4242);
-    EXPECT_EQ(missing.RunModal(), -1);
+    EXPECT_EQ(missing.RunModal(*system_), -1);
     EXPECT_FALSE(missing.IsCreated());
 }
 
@@ -133,7 +133,7 @@ TEST_F(WindowSystemTest, EndingInInitDialogSkipsTheLoopButStillDestroys) {
         if (m.id == kMsgPaint) painted = true;
         return std::nullopt;
     });
-    EXPECT_EQ(dialog.RunModal(), kIdCancel);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdCancel);
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(painted);
 }
@@ -160,7 +160,7 @@ TEST_F(WindowSystemTest, FocusLeavesTheWindowBelowADialogAndComesBack) {
         return std::nullopt;
     });
     Steps({[&] { Press(kKeyAction); }});
-    EXPECT_EQ(reader.RunModal(), kIdOk);
+    EXPECT_EQ(reader.RunModal(*system_), kIdOk);
     const std::vector<std::string> expected = {"reader setfocus", "dialog init", "reader killfocus",
                                                "reader setfocus", "dialog destroy", "dialog gave 1",
                                                "reader killfocus"};
@@ -182,7 +182,7 @@ TEST_F(WindowSystemTest, AMessageBoxTakesTheFocusFromTheFocusedControlAndReturns
         return std::nullopt;
     });
     Steps({[&] { Press(kKeyBack); }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], "box gave 2");
 }
@@ -197,7 +197,7 @@ TEST_F(WindowSystemTest, DialogControlsGetTheFocusByKeysAndTheDialogDefaults) {
     Steps({[&] { firstFocused = dialog.ControlById(10)->HasFocus(); Press(kKeyDown); },
            [&] { secondFocused = dialog.ControlById(11)->HasFocus(); Press(kKeyDown); },
            [&] { wrapped = dialog.ControlById(10)->HasFocus(); Press(kKeyAction); }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_TRUE(firstFocused);
     EXPECT_TRUE(secondFocused);
     EXPECT_TRUE(wrapped);
@@ -220,7 +220,7 @@ TEST_F(WindowSystemTest, TimersFireOnTheVirtualClock) {
            [&] { device_.AdvanceClock(1000); },
            [&] { device_.AdvanceClock(5000); },
            [&] { Press(kKeyBack); }});
-    EXPECT_EQ(dialog.RunModal(), kIdCancel);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdCancel);
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{1000, 2000, 3000}));
 }
 
@@ -240,7 +240,7 @@ TEST_F(WindowSystemTest, ATimerOfTheWindowBelowStillTicksWhileADialogRuns) {
         return std::nullopt;
     });
     Steps({[&] { device_.AdvanceClock(60000); }, [&] { device_.AdvanceClock(60000); }, [&] { Press(kKeyBack); }});
-    EXPECT_EQ(reader.RunModal(), kIdOk);
+    EXPECT_EQ(reader.RunModal(*system_), kIdOk);
     EXPECT_EQ(readerTicks, 2);
 }
 
@@ -269,7 +269,7 @@ TEST_F(WindowSystemTest, AHotKeyGoesToItsWindowOnlyWhileRegistered) {
                EXPECT_EQ(dialog.ControlText(10), u"4");
                Press(kKeyAction);
            }});
-    EXPECT_EQ(dialog.RunModal(), kIdOk);
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_EQ(hotKeys, std::vector<int>{'4' * 1000 + 52});
 }
 
@@ -295,7 +295,7 @@ TEST_F(WindowSystemTest, AKeyHeldByAnotherWindowIsRefusedUntilReleased) {
         }
         return std::nullopt;
     });
-    outer.RunModal();
+    outer.RunModal(*system_);
     EXPECT_FALSE(first);
     EXPECT_FALSE(second);
     EXPECT_TRUE(third);
@@ -310,7 +310,7 @@ TEST_F(WindowSystemTest, HotKeysAndTimersGoWithTheirWindow) {
         }
         return std::nullopt;
     });
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     EXPECT_EQ(system_->HotKeyHolder(0, kKeyStar), nullptr);
     // Only the task bar's clock is left.
     const std::optional<std::uint64_t> next = system_->NextTimerDelay();
@@ -330,7 +330,7 @@ TEST_F(WindowSystemTest, ACloseRequestCancelsTheTopDialogOnly) {
         return EndOnOkCancel(d, m);
     });
     Steps({[&] { device_.PushClose(); }, [&] { device_.PushClose(); }});
-    results.push_back(outer.RunModal());
+    results.push_back(outer.RunModal(*system_));
     EXPECT_EQ(results, (std::vector<int>{kIdCancel, kIdCancel}));
 }
 
@@ -362,7 +362,7 @@ TEST_F(WindowSystemTest, PaintingGoesToTheScreenAndEraseCanBeDeclined) {
         label0 = ink ? kBlack : kWhite;
         Press(kKeyBack);
     }});
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     EXPECT_EQ(painted, Rgb(0, 0, 255));
     EXPECT_EQ(label0, kBlack);
     EXPECT_GE(erases, 1);

@@ -57,7 +57,7 @@ protected:
                 device_.PushClose();
             }
         });
-        return gallery_.RunModal();
+        return gallery_.RunModal(*system_);
     }
 
     HeadlessDevice device_;
