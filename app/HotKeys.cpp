@@ -30,7 +30,7 @@ void RegisterKeyMapHotKeys(platform::Window& window, const KeyMap& keyMap) {
         window.UnregisterHotKey(key);
         if (window.RegisterHotKey(key, kNoModifiers, key)) continue;
         // Another window (the shell, say) holds the key: take it from there and try a last time.
-        if (system) system->ReleaseHotKey(kNoModifiers, key);
+        if (system) system->Input().ReleaseHotKey(kNoModifiers, key);
         window.RegisterHotKey(key, kNoModifiers, key);
     }
 }

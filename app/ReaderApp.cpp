@@ -45,10 +45,10 @@ constexpr int kSignalCloseLimit = 100;
 // round of the loop until the reader has ended: an open menu, dialog or message box takes the
 // first requests. Safe from any thread.
 void RequestClose(platform::WindowSystem& system, int round = 0) {
-    system.PostAutomation([&system, round] {
+    system.Automation().PostStep([&system, round] {
         platform::InputEvent close;
         close.kind = platform::InputKind::kClose;
-        system.RouteInput(close);
+        system.Input().RouteInput(close);
         if (round + 1 < kSignalCloseLimit) RequestClose(system, round + 1);
     });
 }
@@ -59,7 +59,7 @@ void RequestClose(platform::WindowSystem& system, int round = 0) {
 bool OpenHandedBook(platform::WindowSystem& system, ReaderWindow& window, const std::u16string& path) {
     // A reader that is ending drops the book.
     if (!window.IsCreated() || window.HasEnded()) return true;
-    if (system.ActiveWindow() != &window || system.OpenMenu()) return false;
+    if (system.Input().ActiveWindow() != &window || system.Menus().OpenMenu()) return false;
     system.GetDevice().BringToFront();
     ReaderContext context = window.Context();
     StopSpeech(context);
@@ -73,7 +73,7 @@ bool OfferToReader(platform::WindowSystem& system, ReaderWindow& window, const s
                    const std::u16string& path) {
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> taken = answer->get_future();
-    system.PostAutomation([&system, &window, path, answer] { answer->set_value(OpenHandedBook(system, window, path)); });
+    system.Automation().PostStep([&system, &window, path, answer] { answer->set_value(OpenHandedBook(system, window, path)); });
     while (taken.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         if (stopping) return false;
     }

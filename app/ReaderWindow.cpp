@@ -120,7 +120,7 @@ bool ReaderWindow::OnOpen() {
     if (!system || !menuBar_) return false;
     platform::WaitCursor wait(*this);
 
-    rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->ScreenBounds());
+    rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->Shell().ScreenBounds());
 
     const StatusFont status = CreateStatusFont(system->GetDevice().Profile().dpi);
     statusDescription_ = status.font.Description();
@@ -171,7 +171,7 @@ std::optional<std::intptr_t> ReaderWindow::OnDisplayChange(const Message&) {
     if (!system || !menuBar_) return 0;
     // The shell has put the window and its soft-key bar where they go on the new screen: those are
     // the rectangles full-screen mode leaves and returns to from now on.
-    rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->ScreenBounds());
+    rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->Shell().ScreenBounds());
     if (fullScreen_) ApplyFullScreen(true, *this, menuBar_, rects_);
     RememberWindowSize();
     // During start-up the fonts are not made yet; the start-up lays the page out itself.
@@ -189,7 +189,7 @@ std::optional<std::intptr_t> ReaderWindow::OnKeyDown(const Message& message) {
     if (!command) return std::nullopt;
     platform::WindowSystem* system = System();
     // Keys reach the window only while it is in front; a menu or a dialog takes them first.
-    if (system && (system->OpenMenu() || system->ActiveWindow() != this || !HasFocus())) return 0;
+    if (system && (system->Menus().OpenMenu() || system->Input().ActiveWindow() != this || !HasFocus())) return 0;
     RunCommand(*command);
     return 0;
 }
@@ -423,7 +423,7 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     state.emplace_back("bookSize", std::to_string(open ? book.Size() : 0));
     state.emplace_back("fullScreen", fullScreen_ ? "1" : "0");
     const platform::WindowSystem* system = System();
-    state.emplace_back("locked", system && system->IsLocked() ? "1" : "0");
+    state.emplace_back("locked", system && system->Input().IsLocked() ? "1" : "0");
     state.emplace_back("orientation", std::to_string(settings_.orientation));
     // What the settings dialogs change, in the text form the configuration file keeps.
     state.emplace_back("font", platform::DumpQuoted(platform::ToUtf8(WorkingToWide(FormatFont(settings_.textFont)))));

@@ -303,7 +303,7 @@ void FileBrowser::HoldActionKey() {
     holdsActionKey_ = RegisterHotKey(key, kNoModifiers, key);
     if (!holdsActionKey_) {
         // Another window holds the key: take it from there, as the reader does with its own keys.
-        if (platform::WindowSystem* system = System()) system->ReleaseHotKey(kNoModifiers, key);
+        if (platform::WindowSystem* system = System()) system->Input().ReleaseHotKey(kNoModifiers, key);
         holdsActionKey_ = RegisterHotKey(key, kNoModifiers, key);
     }
 }

@@ -83,6 +83,13 @@ public:
     // The framebuffer: drawn into by the window system, shown by Present.
     virtual Bitmap& Screen() = 0;
     virtual void Present() = 0;
+    // Shows the screen when only the pixels from (left, top) up to (right, bottom), exclusive,
+    // differ from the frame shown last; a device may copy just that part. By default the whole
+    // screen is shown.
+    virtual void PresentArea(int left, int top, int right, int bottom) {
+        (void)left, (void)top, (void)right, (void)bottom;
+        Present();
+    }
 
     // Waits for the next input event, at most timeoutMs milliseconds (-1: no limit), or until
     // Wake is called. False when nothing arrived. The headless device never waits in real time:

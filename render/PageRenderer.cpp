@@ -88,28 +88,24 @@ Rect Paint(Canvas& window, const PaintInput& input, bool& statusOnlyRepaint) {
         statusOnlyRepaint = false;
         return {};
     }
-    // The off-screen bitmap covers the client area; its canvas takes client coordinates.
-    platform::Bitmap offscreen(client.Width(), client.Height(), input.page.backColor);
-    Canvas canvas(offscreen);
-    canvas.SetOrigin({-client.left, -client.top});
+    // The window's canvas draws into its frame, which reaches the screen only when it is put
+    // together after the paint, so the page is drawn straight into it, clipped to the client area.
+    Canvas canvas = window;
+    canvas.SetClip(client);
     canvas.SetBackgroundMode(platform::BackgroundMode::kTransparent);
 
     if (statusOnlyRepaint) {
         statusOnlyRepaint = false;
+        // The strip's tiles cover the whole strip, so the old status goes under them.
         const std::optional<Rect> strip = DrawStatusBar(canvas, client, input.status);
-        if (!strip) return {};
-        const Rect copied = strip->Intersect(client);
-        if (copied.IsEmpty()) return {};
-        window.CopyBitmap(offscreen, copied.Offset(-client.left, -client.top), Point{copied.left, copied.top});
-        return copied;
+        return strip ? strip->Intersect(client) : Rect{};
     }
 
     canvas.SetTextColor(input.page.textColor);
     canvas.SetBackColor(input.page.backColor);
-    // The bitmap was made in the background colour, which is the fill of the whole client area.
+    canvas.FillRect(client, input.page.backColor);
     DrawStatusBar(canvas, client, input.status);
     DrawPageLines(canvas, input.page);
-    window.CopyBitmap(offscreen, Point{client.left, client.top});
     return client;
 }
 

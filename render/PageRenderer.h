@@ -1,7 +1,7 @@
 // Page rendering: draws the shown page into the reader window. The lines of the page go in the
 // text font and colours, in one of four orientations, with the find match in inverse colours; the
-// status bar goes along its edge. Everything is drawn into an off-screen bitmap first and copied
-// to the window in one piece, so a page turn never shows half a page.
+// status bar goes along its edge. Everything is drawn straight into the window's frame, which the
+// window system puts on the screen only after the paint, so a page turn never shows half a page.
 //
 // The reader window's paint handler gathers its state into a PaintInput and calls Paint with the
 // canvas of its client area; nothing here keeps anything between paints.
@@ -48,11 +48,10 @@ struct PaintInput {
     StatusBarInput status;
 };
 
-// The window's paint. A full repaint fills an off-screen bitmap of the client area with the
-// background colour, draws the status bar and the page lines into it and copies all of it to the
-// window. With statusOnlyRepaint set only the status bar is drawn off-screen and only its
-// rectangle is copied (nothing when the status bar is hidden); the flag is then cleared. Gives the
-// rectangle copied to the window, empty when nothing was.
+// The window's paint, clipped to the client area. A full repaint fills the client area with the
+// background colour and draws the status bar and the page lines over it. With statusOnlyRepaint
+// set only the status bar is drawn again, over its own strip (nothing when the status bar is
+// hidden); the flag is then cleared. Gives the rectangle drawn, empty when nothing was.
 platform::Rect Paint(platform::Canvas& window, const PaintInput& input, bool& statusOnlyRepaint);
 
 }  // namespace quillo

@@ -131,15 +131,15 @@ void BM_ResizeTo1200x1600(benchmark::State& state) {
     WithReader(LongBook(), [&](ReaderWindow& window) {
         platform::WindowSystem& system = *platform::WindowSystem::Current();
         for (auto _ : state) {
-            system.ResizeScreen(1200, 1600);
-            system.UpdateScreen();
+            system.Shell().ResizeScreen(1200, 1600);
+            system.Compositor().UpdateScreen();
             benchmark::DoNotOptimize(window.View().page.pageLength);
             state.PauseTiming();
-            system.ResizeScreen(480, 640);
-            system.UpdateScreen();
+            system.Shell().ResizeScreen(480, 640);
+            system.Compositor().UpdateScreen();
             state.ResumeTiming();
         }
-        system.ResizeScreen(1200, 1600);
+        system.Shell().ResizeScreen(1200, 1600);
         if (window.ClientRect().Width() != 1200) state.SkipWithError("the window did not follow the screen");
     });
 }

@@ -40,7 +40,7 @@ std::string BookmarkedBook() {
 
 bool BookmarksDialogActive() {
     platform::WindowSystem* system = platform::WindowSystem::Current();
-    auto* dialog = system ? dynamic_cast<platform::Dialog*>(system->ActiveWindow()) : nullptr;
+    auto* dialog = system ? dynamic_cast<platform::Dialog*>(system->Input().ActiveWindow()) : nullptr;
     return dialog && dialog->TemplateId() == resources::kBookmarksDialog;
 }
 

@@ -169,14 +169,14 @@ void BM_SpeakingCpuShare(benchmark::State& state) {
         bool spoke = false;
         RunReaderWindow([&](ReaderWindow& window) {
             window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(opened.device->Audio()));
-            system.PostAutomation([&] {
+            system.Automation().PostStep([&] {
                 lastStart = window.View().page.pageStart;
                 cpuStart = ProcessCpuSeconds();
                 wallStart = Clock::now();
                 Send(window, resources::kCmdSpeak);
                 ender = std::thread([&] {
                     std::this_thread::sleep_for(kSpeaking);
-                    system.PostAutomation([&] {
+                    system.Automation().PostStep([&] {
                         spoke = std::string(window.SpeechStateName()) == "speaking";
                         pages = window.View().page.pageStart > lastStart ? 1 : 0;
                         const double cpu = ProcessCpuSeconds() - cpuStart;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <clocale>
 #include <cstring>
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
@@ -86,12 +88,17 @@ public:
     const DeviceProfile& Profile() const override { return profile_; }
     Bitmap& Screen() override { return screen_; }
 
-    void Present() override {
+    void Present() override { PresentArea(0, 0, screen_.Width(), screen_.Height()); }
+
+    void PresentArea(int left, int top, int right, int bottom) override {
+        const Rect changed{left, top, right, bottom};
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
+            ShowFrame();
+            return;
         }
-        ShowFrame();
+        ShowFrame(changed);
     }
 
     bool ResizeScreen(int width, int height) override {
@@ -238,7 +245,9 @@ public:
 private:
     // Copies the frame into the window's surface and shows it. The surface follows the window's
     // size; a window smaller than the screen shows its top-left part, a larger one white around it.
-    void ShowFrame() {
+    // Copies the screen onto the window and shows it; with a part given, only that part changed
+    // since the frame before, and only it is copied and shown anew.
+    void ShowFrame(std::optional<Rect> part = std::nullopt) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) {
             return;
@@ -246,13 +255,28 @@ private:
         const int width = std::min(surface->w, screen_.Width());
         const int height = std::min(surface->h, screen_.Height());
         if (surface->w > width || surface->h > height) {
+            // The window is larger than the screen (a resize on its way): all of it is shown anew.
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+            part.reset();
+        }
+        const Rect area = part ? part->Intersect({0, 0, width, height}) : Rect{0, 0, width, height};
+        if (area.IsEmpty()) {
+            return;
         }
         // Bitmap pixels are 0x00BBGGRR values, which is SDL's XBGR8888 layout exactly.
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, screen_.Data(),
-                          screen_.Width() * static_cast<int>(sizeof(Color)), surface->format->format, surface->pixels,
-                          surface->pitch);
-        SDL_UpdateWindowSurface(window_);
+        const int screenPitch = screen_.Width() * static_cast<int>(sizeof(Color));
+        const auto* from = reinterpret_cast<const std::uint8_t*>(screen_.Data()) + area.top * screenPitch +
+                           area.left * static_cast<int>(sizeof(Color));
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + area.top * surface->pitch +
+                   area.left * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_XBGR8888, from, screenPitch,
+                          surface->format->format, to, surface->pitch);
+        if (!part) {
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        const SDL_Rect shown{area.left, area.top, area.Width(), area.Height()};
+        SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
     }
 
     void SetScreenSize(int width, int height) {

@@ -58,7 +58,7 @@ const Font& Control::GetFont() const {
     if (Dialog* dialog = ParentDialog()) return dialog->DialogFont();
     WindowSystem* system = System();
     static const Font none;
-    return system ? system->SystemFont() : none;
+    return system ? system->Fonts().SystemFont() : none;
 }
 
 void Control::SetFont(const Font& font) {

@@ -58,11 +58,11 @@ const Font& Dialog::DialogFont() const {
     const DialogTemplate* t = Template();
     // "System" names the device's stock font, whatever size the template gives it, so that every
     // dialog shows the same clear 13-pixel text.
-    if (!t || t->fontFace.empty() || t->fontFace == u"System") return system->SystemFont();
+    if (!t || t->fontFace.empty() || t->fontFace == u"System") return system->Fonts().SystemFont();
     LogFont description = StockDialogFont();
     description.faceName = std::u16string(t->fontFace.substr(0, LogFont::kMaxFaceName));
     description.height = -MulDivRounded(t->fontPoints, system->GetDevice().Profile().dpi, 72);
-    return system->GetFont(description);
+    return system->Fonts().GetFont(description);
 }
 
 Point Dialog::BaseUnits() const {
@@ -93,7 +93,7 @@ Rect Dialog::ToPixels(int x, int y, int cx, int cy) const {
 Rect Dialog::NominalRect() const {
     WindowSystem* system = host_;
     const DialogTemplate* t = Template();
-    const Rect work = system ? system->WorkArea() : Rect{};
+    const Rect work = system ? system->Shell().WorkArea() : Rect{};
     const Point base = BaseUnits();
     const int left = work.left + MulDivRounded(t ? t->x : 0, base.x, 4);
     const int top = work.top + MulDivRounded(t ? t->y : 0, base.y, 8);
@@ -139,7 +139,7 @@ int Dialog::RunModal(Window* owner, std::intptr_t parameter) {
 }
 
 int Dialog::RunModal(WindowSystem& system, std::intptr_t parameter) {
-    return Run(system, system.ActiveWindow(), parameter);
+    return Run(system, system.Input().ActiveWindow(), parameter);
 }
 
 int Dialog::Run(WindowSystem& host, Window* owner, std::intptr_t parameter) {
@@ -149,7 +149,7 @@ int Dialog::Run(WindowSystem& host, Window* owner, std::intptr_t parameter) {
     const DialogTemplate* t = Template();
     if (!t) return -1;
     // A dialog never opens under a menu: the menu closes first.
-    if (MenuSession* menu = system->OpenMenu()) menu->Cancel();
+    if (MenuSession* menu = system->Menus().OpenMenu()) menu->Cancel();
 
     ended_ = false;
     result_ = 0;
@@ -163,30 +163,30 @@ int Dialog::Run(WindowSystem& host, Window* owner, std::intptr_t parameter) {
     Move(NominalRect(), false);
     CreateControls();
     running_ = true;
-    system->PushModal(*this);
+    system->Input().PushModal(*this);
 
     Control* first = FirstFocusable();
     const std::intptr_t init = Send(kMsgInitDialog, first ? first->Handle() : 0, parameter);
     if (!ended_ && IsCreated()) {
         InitDialog(*this, kShellDoneButton | kShellSizeFullScreen | kShellSipDown);
         Show(true);
-        if (!IsInside(system->Focus(), this)) {
+        if (!IsInside(system->Input().Focus(), this)) {
             Control* target = init != 0 ? FirstFocusable() : nullptr;
-            system->SetFocus(target ? static_cast<Window*>(target) : this);
+            system->Input().SetFocus(target ? static_cast<Window*>(target) : this);
         }
         Invalidate(true);
-        system->RunUntil([this] { return ended_ || !IsCreated(); });
+        system->Loop().RunUntil([this] { return ended_ || !IsCreated(); });
     }
 
     const int result = result_;
     running_ = false;
     if (IsCreated()) {
         Show(false);
-        system->PopModal(*this);
+        system->Input().PopModal(*this);
         if (owner && owner->IsCreated()) {
-            system->Activate(*owner->TopLevel());
-        } else if (IsInside(system->Focus(), this)) {
-            system->SetFocus(nullptr);
+            system->Input().Activate(*owner->TopLevel());
+        } else if (IsInside(system->Input().Focus(), this)) {
+            system->Input().SetFocus(nullptr);
         }
         system->DestroyWindow(*this);
     }
@@ -199,7 +199,7 @@ void Dialog::EndDialog(int result) {
     ended_ = true;
     // An open menu of this dialog closes too, so its loop gives way to the dialog's.
     if (WindowSystem* system = System()) {
-        if (MenuSession* menu = system->OpenMenu(); menu && IsInside(&menu->Owner(), this)) menu->Cancel();
+        if (MenuSession* menu = system->Menus().OpenMenu(); menu && IsInside(&menu->Owner(), this)) menu->Cancel();
     }
 }
 
@@ -254,12 +254,12 @@ Control* Dialog::AddControl(std::unique_ptr<Control> control, const Rect& rect, 
 
 void Dialog::SetDoneButton(bool shown) {
     doneButton_ = shown;
-    if (WindowSystem* system = System()) system->ActiveTitleChanged();
+    if (WindowSystem* system = System()) system->Shell().ActiveTitleChanged();
 }
 
 MenuBar* Dialog::GetMenuBar() const {
     WindowSystem* system = System();
-    return system ? system->MenuBarOf(*this) : nullptr;
+    return system ? system->Shell().MenuBarOf(*this) : nullptr;
 }
 
 Control* Dialog::FirstFocusable() const {
@@ -276,7 +276,7 @@ bool Dialog::MoveFocus(bool forward) {
     }
     if (focusable.empty()) return false;
     WindowSystem* system = System();
-    Window* focus = system ? system->Focus() : nullptr;
+    Window* focus = system ? system->Input().Focus() : nullptr;
     auto it = std::find(focusable.begin(), focusable.end(), focus);
     std::size_t next = 0;
     const std::size_t n = focusable.size();
@@ -314,9 +314,9 @@ std::intptr_t Dialog::Open() {
 bool Dialog::PassBackKeyToFocus(const Message& hotKeyMessage) {
     WindowSystem* system = System();
     if (!system || hotKeyMessage.id != kMsgHotKey || HotKeyVirtualKey(hotKeyMessage.lParam) != kKeyBack) return false;
-    Window* active = system->ActiveWindow();
+    Window* active = system->Input().ActiveWindow();
     if (!active) return false;
-    auto* control = dynamic_cast<Control*>(system->Focus());
+    auto* control = dynamic_cast<Control*>(system->Input().Focus());
     if (control && control->TopLevel() == active && control->WantsKey(kKeyBackspace)) {
         control->Send(kMsgKeyDown, static_cast<std::uintptr_t>(kKeyBack));
         return true;
@@ -358,7 +358,7 @@ std::intptr_t Dialog::DefaultHandling(const Message& message) {
                 if (control.get() == LastFocusedChild() && control->IsFocusable()) target = control.get();
             }
             if (!target) target = FirstFocusable();
-            if (target) system->SetFocus(target);
+            if (target) system->Input().SetFocus(target);
             return 0;
         }
         case kMsgKeyDown:

@@ -72,7 +72,7 @@ std::optional<std::intptr_t> LockScreen::OnMessage(const Message& message) {
             return 0;
         case kMsgDisplayChange:
             // The screen changed size: the lock still covers all of it.
-            if (WindowSystem* system = System()) Move(system->ScreenBounds(), true);
+            if (WindowSystem* system = System()) Move(system->Shell().ScreenBounds(), true);
             return 0;
         default:
             return std::nullopt;
@@ -85,16 +85,16 @@ void LockScreen::Paint(Canvas& canvas) {
     const Rect client = ClientRect();
     canvas.FillRect(client, kLockBackground);
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
-    const Font& title = system->GetFont(LockFont(kTitleHeight, LogFont::kBoldWeight));
-    const Font& clock = system->GetFont(LockFont(kClockHeight, LogFont::kNormalWeight));
-    const Font& hint = system->SystemFont();
+    const Font& title = system->Fonts().GetFont(LockFont(kTitleHeight, LogFont::kBoldWeight));
+    const Font& clock = system->Fonts().GetFont(LockFont(kClockHeight, LogFont::kNormalWeight));
+    const Font& hint = system->Fonts().SystemFont();
     const int gap = title.Height() / 2;
     const int block = title.Height() + gap + clock.Height() + 2 * gap + hint.Height();
     int top = (client.Height() - block) / 2;
     canvas.SetTextColor(kLockText);
     DrawCentred(canvas, title, client, top, kLockedText);
     top += title.Height() + gap;
-    DrawCentred(canvas, clock, client, top, system->GetTaskBar().ClockText());
+    DrawCentred(canvas, clock, client, top, system->Shell().GetTaskBar().ClockText());
     top += clock.Height() + 2 * gap;
     canvas.SetTextColor(kLockHint);
     DrawCentred(canvas, hint, client, top, kHintText);

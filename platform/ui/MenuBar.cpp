@@ -53,15 +53,15 @@ void MenuBar::Press(int side) {
     }
     if (key.kind != SoftKeyKind::kDropDown) return;
     Menu* popup = menu_.SubMenu(key.popupIndex);
-    if (!popup || system->OpenMenu()) return;
+    if (!popup || system->Menus().OpenMenu()) return;
     pressed_ = side;
     Invalidate(true);
-    system->TrackMenu(*popup, *Owner(), ScreenRect(), side == kLeft, this);
+    system->Menus().TrackMenu(*popup, *Owner(), ScreenRect(), side == kLeft, this);
 }
 
 bool MenuBar::OpenDropDown() {
     WindowSystem* system = System();
-    if (!system || !Owner() || system->OpenMenu()) return false;
+    if (!system || !Owner() || system->Menus().OpenMenu()) return false;
     for (int side : {kRight, kLeft}) {
         const SoftKey& key = Key(side);
         if (key.kind != SoftKeyKind::kDropDown || !key.enabled) continue;
@@ -69,7 +69,7 @@ bool MenuBar::OpenDropDown() {
         if (!popup) continue;
         pressed_ = side;
         Invalidate(true);
-        if (system->BeginMenu(*popup, *Owner(), ScreenRect(), side == kLeft, this)) return true;
+        if (system->Menus().BeginMenu(*popup, *Owner(), ScreenRect(), side == kLeft, this)) return true;
         pressed_ = -1;
         return false;
     }
@@ -99,7 +99,7 @@ std::optional<std::intptr_t> MenuBar::OnMessage(const Message& message) {
 void MenuBar::Paint(Canvas& canvas) {
     WindowSystem* system = System();
     if (!system) return;
-    const Font& font = system->BoldSystemFont();
+    const Font& font = system->Fonts().BoldSystemFont();
     const Rect client = ClientRect();
     canvas.FillRect(client, theme::kBar);
     for (int side : {kLeft, kRight}) {

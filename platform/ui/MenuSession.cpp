@@ -72,7 +72,7 @@ Point MenuPopup::MeasureSize(const Menu& menu, const Font& font) {
 void MenuPopup::Paint(Canvas& canvas) {
     WindowSystem* system = System();
     if (!system) return;
-    const Font& font = system->SystemFont();
+    const Font& font = system->Fonts().SystemFont();
     const Rect client = ClientRect();
     canvas.FillRect(client, theme::kWindow);
     canvas.FrameRect(client, theme::kText, 1);
@@ -128,13 +128,13 @@ void MenuSession::OpenLevel(Menu& menu, int positionInParent) {
     system_.Send(*owner_, kMsgInitMenuPopup, PopupMenuParam(menu), positionInParent);
     if (!open_ || !owner_->IsCreated()) return;
     auto popup = std::make_unique<MenuPopup>(menu);
-    const Rect rect = Place(MenuPopup::MeasureSize(menu, system_.SystemFont()));
+    const Rect rect = Place(MenuPopup::MeasureSize(menu, system_.Fonts().SystemFont()));
     if (!system_.CreateTopLevel(*popup, owner_, rect, WindowBand::kPopup)) return;
     levels_.push_back(std::move(popup));
 }
 
 Rect MenuSession::Place(const Point& size) const {
-    const Rect screen = system_.ScreenBounds();
+    const Rect screen = system_.Shell().ScreenBounds();
     const int w = size.x;
     const int h = size.y;
     // Menus open above the bar; a bar moved below the screen still has the screen's edge above it.
@@ -193,7 +193,7 @@ void MenuSession::OpenSelected(bool selectFirst) {
 void MenuSession::CloseDeepest() {
     if (levels_.empty()) return;
     levels_.pop_back();
-    system_.MarkScreenDirty();
+    system_.Compositor().MarkScreenDirty();
 }
 
 void MenuSession::ChooseSelected() {
@@ -290,7 +290,7 @@ void MenuSession::Close(int command) {
     open_ = false;
     result_ = command;
     levels_.clear();
-    system_.MarkScreenDirty();
+    system_.Compositor().MarkScreenDirty();
     if (sourceBar_) sourceBar_->MenuClosed();
     if (!owner_->IsCreated()) return;
     system_.Send(*owner_, kMsgExitMenuLoop);
@@ -301,7 +301,7 @@ void MenuSession::Drop() {
     open_ = false;
     result_ = 0;
     levels_.clear();
-    system_.MarkScreenDirty();
+    system_.Compositor().MarkScreenDirty();
     if (sourceBar_) sourceBar_->MenuClosed();
 }
 

@@ -99,8 +99,8 @@ void MessageBoxWindow::Paint(Canvas& canvas) {
     WindowSystem* system = System();
     if (!system) return;
     const Rect client = ClientRect();
-    const Font& font = system->SystemFont();
-    const Font& bold = system->BoldSystemFont();
+    const Font& font = system->Fonts().SystemFont();
+    const Font& bold = system->Fonts().BoldSystemFont();
     canvas.FillRect(client, theme::kWindow);
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
     int top = 0;
@@ -160,25 +160,25 @@ int ShowMessageBox(Window* owner, std::u16string_view text, std::u16string_view 
 int ShowMessageBox(WindowSystem& host, Window* owner, std::u16string_view text, std::u16string_view caption,
                    std::uint32_t flags) {
     WindowSystem* system = &host;
-    if (!owner) owner = system->ActiveWindow();
-    if (MenuSession* menu = system->OpenMenu()) menu->Cancel();
+    if (!owner) owner = system->Input().ActiveWindow();
+    if (MenuSession* menu = system->Menus().OpenMenu()) menu->Cancel();
     MessageBoxWindow box(text, caption, flags);
-    if (!system->CreateTopLevel(box, owner, box.Layout(system->WorkArea(), system->SystemFont()))) return 0;
+    if (!system->CreateTopLevel(box, owner, box.Layout(system->Shell().WorkArea(), system->Fonts().SystemFont()))) return 0;
     MenuBar::SoftKey ok{SoftKeyKind::kCommand, u"OK", kIdOk, 0, true};
     MenuBar::SoftKey cancel;
     if (box.HasCancel()) cancel = {SoftKeyKind::kCommand, u"Cancel", kIdCancel, 0, true};
-    system->AttachMenuBar(box, std::make_unique<MenuBar>(0, ok, cancel, Menu{}));
-    system->PushModal(box);
-    system->SetFocus(&box);
-    system->RunUntil([&box] { return box.HasEnded() || !box.IsCreated(); });
+    system->Shell().AttachMenuBar(box, std::make_unique<MenuBar>(0, ok, cancel, Menu{}));
+    system->Input().PushModal(box);
+    system->Input().SetFocus(&box);
+    system->Loop().RunUntil([&box] { return box.HasEnded() || !box.IsCreated(); });
     const int result = box.Result();
     if (box.IsCreated()) {
         box.Show(false);
-        system->PopModal(box);
+        system->Input().PopModal(box);
         if (owner && owner->IsCreated()) {
-            system->Activate(*owner->TopLevel());
-        } else if (system->Focus() == &box) {
-            system->SetFocus(nullptr);
+            system->Input().Activate(*owner->TopLevel());
+        } else if (system->Input().Focus() == &box) {
+            system->Input().SetFocus(nullptr);
         }
         system->DestroyWindow(box);
     }

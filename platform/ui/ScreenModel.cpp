@@ -9,6 +9,11 @@
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskBar.h"
+#include "platform/ui/AutomationHooks.h"
+#include "platform/ui/InputRouter.h"
+#include "platform/ui/MenuTracker.h"
+#include "platform/ui/ScreenCompositor.h"
+#include "platform/ui/ShellServices.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace quillo::platform {
@@ -54,19 +59,18 @@ const char* Flag(bool value) { return value ? "1" : "0"; }
 
 std::string ToUtf8(const std::u16string& text) { return Utf16ToUtf8(text); }
 
-ScreenModel WindowSystem::Describe() const {
+ScreenModel AutomationHooks::Describe() const {
     ScreenModel model;
-    model.taskBarVisible = taskBar_ && taskBar_->IsVisible();
-    if (taskBar_) {
-        model.taskBarTitle = taskBar_->ShownTitle();
-        model.clock = taskBar_->ClockText();
-    }
-    model.waitCursor = waitCount_ > 0;
-    for (const Window* window : modal_) {
+    TaskBar& taskBar = system_.Shell().GetTaskBar();
+    model.taskBarVisible = taskBar.IsVisible();
+    model.taskBarTitle = taskBar.ShownTitle();
+    model.clock = taskBar.ClockText();
+    model.waitCursor = system_.Compositor().IsWaiting();
+    for (const Window* window : system_.Input().ModalStack()) {
         WindowModel w;
         w.title = window->Text();
         w.rect = window->ScreenRect();
-        w.focus = focus_ == window;
+        w.focus = system_.Input().Focus() == window;
         if (const auto* dialog = dynamic_cast<const Dialog*>(window)) {
             w.kind = "dialog";
             w.resourceId = dialog->TemplateId();
@@ -85,7 +89,7 @@ ScreenModel WindowSystem::Describe() const {
             w.kind = "window";
         }
         window->DescribeState(w.state);
-        if (MenuBar* bar = MenuBarOf(*window)) {
+        if (MenuBar* bar = system_.Shell().MenuBarOf(*window)) {
             w.hasMenuBar = true;
             w.left = DescribeKey(bar->Key(MenuBar::kLeft));
             w.right = DescribeKey(bar->Key(MenuBar::kRight));
@@ -93,9 +97,9 @@ ScreenModel WindowSystem::Describe() const {
         }
         model.windows.push_back(std::move(w));
     }
-    if (OpenMenu()) {
-        for (int level = 0; level < menu_->LevelCount(); ++level) {
-            const MenuPopup& popup = menu_->Level(level);
+    if (const MenuSession* session = system_.Menus().OpenMenu()) {
+        for (int level = 0; level < session->LevelCount(); ++level) {
+            const MenuPopup& popup = session->Level(level);
             std::vector<MenuItemModel> items;
             const Menu& menu = popup.GetMenu();
             for (int i = 0; i < menu.ItemCount(); ++i) {

@@ -15,10 +15,10 @@ namespace quillo::platform {
 
 bool InitDialog(Dialog& dialog, std::uint32_t flags) {
     WindowSystem* system = dialog.System();
-    if (!system || system->ShellFails(ShellOperation::kInitDialog)) return false;
+    if (!system || system->Shell().Fails(ShellOperation::kInitDialog)) return false;
     if (flags & kShellSizeFullScreen) {
         dialog.SetSizedToFullScreen(true);
-        dialog.Move(system->WorkArea(), true);
+        dialog.Move(system->Shell().WorkArea(), true);
         dialog.LayOutFromTemplate();
     }
     if (flags & kShellDoneButton) dialog.SetDoneButton(true);
@@ -27,12 +27,12 @@ bool InitDialog(Dialog& dialog, std::uint32_t flags) {
 
 MenuBar* CreateMenuBar(Window& window, int menuBarId) {
     WindowSystem* system = window.System();
-    if (!system || system->ShellFails(ShellOperation::kCreateMenuBar)) return nullptr;
+    if (!system || system->Shell().Fails(ShellOperation::kCreateMenuBar)) return nullptr;
     const MenuBarTemplate* barTemplate = system->Resources().FindMenuBar(menuBarId);
     if (!barTemplate) return nullptr;
     std::unique_ptr<MenuBar> bar = MenuBar::FromTemplate(*barTemplate, system->Resources());
     if (!bar) return nullptr;
-    return system->AttachMenuBar(window, std::move(bar));
+    return system->Shell().AttachMenuBar(window, std::move(bar));
 }
 
 Window* FindWindow(const Window& near, std::u16string_view className, std::u16string_view title) {
@@ -48,7 +48,7 @@ void WarningBeep(const Window& window) {
 
 bool ResizeScreen(const Window& window, int width, int height) {
     WindowSystem* system = window.System();
-    return system && system->ResizeScreen(width, height);
+    return system && system->Shell().ResizeScreen(width, height);
 }
 
 void SetDesktopFullScreen(const Window& window, bool fullScreen) {

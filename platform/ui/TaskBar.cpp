@@ -14,7 +14,7 @@ namespace {
 // the dialog's title, as on the pocket computer).
 Dialog* ActiveDialog(const WindowSystem* system) {
     if (!system) return nullptr;
-    const auto& stack = system->ModalStack();
+    const auto& stack = system->Input().ModalStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         if (auto* dialog = dynamic_cast<Dialog*>(*it)) return dialog;
     }
@@ -45,7 +45,7 @@ bool TaskBar::ShowsDoneButton() const {
     // Only while the dialog is the active window: a message box over it has no done button.
     Dialog* dialog = ActiveDialog(System());
     WindowSystem* system = System();
-    return dialog && dialog->HasDoneButton() && system && system->ActiveWindow() == dialog;
+    return dialog && dialog->HasDoneButton() && system && system->Input().ActiveWindow() == dialog;
 }
 
 Rect TaskBar::DoneButtonRect() const {
@@ -78,7 +78,7 @@ std::optional<std::intptr_t> TaskBar::OnMessage(const Message& message) {
         case kMsgHotKey: {
             const HotKeyParam hotKey = HotKeyOf(message);
             if (hotKey.id == kLockHotKeyId && hotKey.key == kLockKey) {
-                if (WindowSystem* system = System()) system->Lock();
+                if (WindowSystem* system = System()) system->Input().Lock();
             }
             return 0;
         }
@@ -102,8 +102,8 @@ void TaskBar::Paint(Canvas& canvas) {
     canvas.FillRect(client, theme::kBar);
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
     canvas.SetTextColor(theme::kBarText);
-    const Font& bold = system->BoldSystemFont();
-    const Font& font = system->SystemFont();
+    const Font& bold = system->Fonts().BoldSystemFont();
+    const Font& font = system->Fonts().SystemFont();
     const std::u16string clock = ClockText();
     const bool done = ShowsDoneButton();
     const int clockWidth = font.Measure(clock);

@@ -5,34 +5,34 @@
 namespace quillo::platform {
 
 void ShowWaitCursor(const Window& window) {
-    if (WindowSystem* system = window.System()) system->BeginWait();
+    if (WindowSystem* system = window.System()) system->Compositor().BeginWait();
 }
 
 void RestoreCursor(const Window& window) {
-    if (WindowSystem* system = window.System()) system->EndWait();
+    if (WindowSystem* system = window.System()) system->Compositor().EndWait();
 }
 
 bool IsWaitCursorShown(const Window& window) {
     WindowSystem* system = window.System();
-    return system && system->IsWaiting();
+    return system && system->Compositor().IsWaiting();
 }
 
 // The system is kept, so that the mark goes from the screen it was put on even when the window
 // has been destroyed in the meantime.
 WaitCursor::WaitCursor(const Window& window) : system_(window.System()) {
-    if (system_) system_->BeginWait();
+    if (system_) system_->Compositor().BeginWait();
 }
 
 WaitCursor::~WaitCursor() {
-    if (system_) system_->EndWait();
+    if (system_) system_->Compositor().EndWait();
 }
 
 WaitCursorPause::WaitCursorPause(const Window& window) : system_(window.System()) {
-    for (; system_ && system_->IsWaiting(); ++marks_) system_->EndWait();
+    for (; system_ && system_->Compositor().IsWaiting(); ++marks_) system_->Compositor().EndWait();
 }
 
 WaitCursorPause::~WaitCursorPause() {
-    for (; marks_ > 0; --marks_) system_->BeginWait();
+    for (; marks_ > 0; --marks_) system_->Compositor().BeginWait();
 }
 
 }  // namespace quillo::platform

@@ -1,6 +1,10 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/EventLoop.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/Post.h"
+#include "platform/ui/ScreenCompositor.h"
+#include "platform/ui/ShellServices.h"
 #include "platform/ui/WindowSystem.h"
 
 namespace quillo::platform {
@@ -9,7 +13,7 @@ Window::Window() = default;
 
 Window::~Window() {
     // By now the derived object is gone, so the window is let go of without messages.
-    if (system_ && handle_ != 0) system_->Destroy(*this, false);
+    if (system_ && handle_ != 0) system_->ReleaseWindow(*this);
 }
 
 bool IsInside(const Window* window, const Window* ancestor) {
@@ -41,7 +45,7 @@ void Window::Move(const Rect& rect, bool repaint) {
         needsPaint_ = true;
         needsErase_ = true;
     }
-    system_->MarkScreenDirty();
+    system_->Compositor().MarkScreenDirty();
     if (parent_) {
         // A control that moves leaves its old place to be repainted by the dialog.
         parent_->Invalidate(true);
@@ -57,7 +61,7 @@ void Window::SetText(std::u16string_view text) {
     if (!system_) return;
     system_->Send(*this, kMsgSetText);
     Invalidate(true);
-    if (!parent_) system_->ActiveTitleChanged();
+    if (!parent_) system_->Shell().ActiveTitleChanged();
 }
 
 void Window::Enable(bool enabled) {
@@ -66,7 +70,7 @@ void Window::Enable(bool enabled) {
     if (!system_) return;
     // A window that loses its use while it has the focus gives the focus to its dialog, which
     // passes it on to the next control that can take it.
-    if (!enabled && system_->Focus() == this && parent_) system_->SetFocus(parent_);
+    if (!enabled && system_->Input().Focus() == this && parent_) system_->Input().SetFocus(parent_);
     system_->Send(*this, kMsgEnable, enabled ? 1 : 0);
     Invalidate(true);
 }
@@ -75,9 +79,9 @@ void Window::Show(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
     if (!system_) return;
-    if (!visible && system_->Focus() == this && parent_) system_->SetFocus(parent_);
+    if (!visible && system_->Input().Focus() == this && parent_) system_->Input().SetFocus(parent_);
     system_->Send(*this, kMsgShowWindow, visible ? 1 : 0);
-    system_->MarkScreenDirty();
+    system_->Compositor().MarkScreenDirty();
     if (parent_) parent_->Invalidate(true);
     Invalidate(true);
 }
@@ -96,8 +100,8 @@ void Window::Invalidate(bool erase) {
 
 void Window::Update() {
     if (!system_) return;
-    system_->PaintWindow(*TopLevel());
-    system_->UpdateScreen();
+    system_->Compositor().PaintWindow(*TopLevel());
+    system_->Compositor().UpdateScreen();
 }
 
 PaintSession Window::BeginPaint() {
@@ -116,23 +120,23 @@ std::intptr_t Window::Send(std::uint32_t message, std::uintptr_t wParam, std::in
 }
 
 bool Window::PostMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const {
-    return system_ && system_->Post(handle_, message, wParam, lParam);
+    return system_ && system_->Loop().Post(handle_, message, wParam, lParam);
 }
 
-bool Window::SetTimer(int id, std::uint32_t periodMs) { return system_ && system_->SetTimer(*this, id, periodMs); }
+bool Window::SetTimer(int id, std::uint32_t periodMs) { return system_ && system_->Loop().SetTimer(handle_, id, periodMs); }
 
-bool Window::KillTimer(int id) { return system_ && system_->KillTimer(*this, id); }
+bool Window::KillTimer(int id) { return system_ && system_->Loop().KillTimer(handle_, id); }
 
 bool Window::RegisterHotKey(int id, int modifiers, int key) {
-    return system_ && system_->RegisterHotKey(*this, id, modifiers, key);
+    return system_ && system_->Input().RegisterHotKey(*this, id, modifiers, key);
 }
 
-bool Window::UnregisterHotKey(int id) { return system_ && system_->UnregisterHotKey(*this, id); }
+bool Window::UnregisterHotKey(int id) { return system_ && system_->Input().UnregisterHotKey(*this, id); }
 
-bool Window::HasFocus() const { return system_ && system_->Focus() == this; }
+bool Window::HasFocus() const { return system_ && system_->Input().Focus() == this; }
 
 void Window::SetFocus() {
-    if (system_) system_->SetFocus(this);
+    if (system_) system_->Input().SetFocus(this);
 }
 
 Window* Window::ChildById(int id) const {

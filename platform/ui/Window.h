@@ -4,7 +4,8 @@
 // messages a window cares about and lets the others fall through to DefaultHandling.
 //
 // Windows are owned by the code that makes them (a dialog object on its caller's stack, the
-// controls by their dialog); the WindowSystem knows them by handle while they exist. A window that
+// controls by their dialog); the WindowSystem knows them by handle while they exist, and a window
+// reaches the system through System() while it is created. A window that
 // is destroyed, or whose object goes away, no longer receives anything, and messages posted to it
 // are dropped.
 #pragma once
@@ -144,7 +145,11 @@ protected:
     virtual void Paint(Canvas&) {}
 
 private:
+    // The window system's rooms keep the window's place in the tree, the stacking, the focus and
+    // the painting state.
     friend class WindowSystem;
+    friend class InputRouter;
+    friend class ScreenCompositor;
 
     WindowSystem* system_ = nullptr;
     WindowHandle handle_ = 0;

@@ -85,8 +85,8 @@ TEST_F(DesktopWindow, AResizeLaysThePageOutAgainFromItsStartInEveryOrientationAn
             EXPECT_EQ(Window().View().rects.screenRect, (Rect{0, 0, 600, 900}));
             const Rect bar = c.fullScreen ? Rect{0, 900, 600, 926} : Rect{0, 874, 600, 900};
             EXPECT_EQ(Window().View().menuBar->ScreenRect(), bar);
-            EXPECT_EQ(System().GetTaskBar().ScreenRect(), (Rect{0, 0, 600, 26}));
-            EXPECT_EQ(System().GetTaskBar().IsVisible(), !c.fullScreen);
+            EXPECT_EQ(System().Shell().GetTaskBar().ScreenRect(), (Rect{0, 0, 600, 26}));
+            EXPECT_EQ(System().Shell().GetTaskBar().IsVisible(), !c.fullScreen);
             lines = LinesShown();
             device_.PushResize(480, 640);
         });
@@ -112,10 +112,10 @@ TEST_F(DesktopWindow, AnOpenDialogFollowsTheScreenAndTheSizeIsKeptForTheNextStar
     Run({Command(r::kCmdAbout),
          [&] { device_.PushResize(700, 500); },
          [&] {
-             platform::Window* about = System().ActiveWindow();
+             platform::Window* about = System().Input().ActiveWindow();
              ASSERT_NE(about, &Window());
              EXPECT_EQ(about->ScreenRect(), (Rect{0, 26, 700, 474}));
-             EXPECT_EQ(System().MenuBarOf(*about)->ScreenRect(), (Rect{0, 474, 700, 500}));
+             EXPECT_EQ(System().Shell().MenuBarOf(*about)->ScreenRect(), (Rect{0, 474, 700, 500}));
              // The reader below was laid out for the new screen too.
              EXPECT_EQ(Window().ScreenRect(), (Rect{0, 26, 700, 474}));
          },
@@ -198,13 +198,13 @@ TEST_F(DesktopWindow, PagingKeysDoNothingWhileAMenuOrADialogIsOpen) {
     std::int32_t start = 0;
     Run({[&] { start = PageStart(); },
          Press(platform::kKeySoftRight),  // the menu opens
-         [&] { ASSERT_NE(System().OpenMenu(), nullptr); },
+         [&] { ASSERT_NE(System().Menus().OpenMenu(), nullptr); },
          PressSdl(SDLK_PAGEDOWN),
          PressSdl(SDLK_SPACE),
          TurnWheel(-1),
          [&] {
              EXPECT_EQ(PageStart(), start);
-             ASSERT_NE(System().OpenMenu(), nullptr);
+             ASSERT_NE(System().Menus().OpenMenu(), nullptr);
          },
          Press(platform::kKeyBack),  // closes the menu
          Command(r::kCmdAbout),
@@ -212,7 +212,7 @@ TEST_F(DesktopWindow, PagingKeysDoNothingWhileAMenuOrADialogIsOpen) {
          PressSdl(SDLK_PAGEUP),
          PressSdl(SDLK_F11),
          [&] {
-             EXPECT_NE(System().ActiveWindow(), &Window());
+             EXPECT_NE(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(PageStart(), start);
              EXPECT_FALSE(Window().View().fullScreen);
          },

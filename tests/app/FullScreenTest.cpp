@@ -21,7 +21,7 @@ protected:
         WriteConfig({"File=" + book_});
     }
     Rect BarRect() { return Window().View().menuBar->ScreenRect(); }
-    bool TaskBarShown() { return System().GetTaskBar().IsVisible(); }
+    bool TaskBarShown() { return System().Shell().GetTaskBar().IsVisible(); }
     std::string book_;
 };
 

@@ -93,9 +93,9 @@ TEST_F(HandedBook, ANamedBookThatIsMissingShowsTheOpenError) {
     const std::string first = CopySample("english.txt");
     WriteConfig({"File=" + first, "MRU=" + first + ";"});
     RunProgram(HomePath("missing.txt"),
-               {WaitUntil([] { return platform::WindowSystem::Current()->Describe().messageBox.has_value(); }),
+               {WaitUntil([] { return platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value(); }),
                 [&] {
-                    const auto box = platform::WindowSystem::Current()->Describe().messageBox;
+                    const auto box = platform::WindowSystem::Current()->Automation().Describe().messageBox;
                     ASSERT_TRUE(box.has_value());
                     EXPECT_EQ(box->text, u"ERROR: can't open file!");
                     headless_->PushKey(platform::kKeyAction);
@@ -137,7 +137,7 @@ TEST_F(HandedBook, AHandedBookWaitsWhileADialogIsOpen) {
     WriteConfig({"File=" + first});
     RunProgram({}, {[&] { reader_->PostMessage(platform::kMsgCommand, platform::MakeCommandParam(resources::kCmdAbout)); },
                     [&] {
-                        ASSERT_NE(dynamic_cast<AboutDialog*>(platform::WindowSystem::Current()->ActiveWindow()), nullptr);
+                        ASSERT_NE(dynamic_cast<AboutDialog*>(platform::WindowSystem::Current()->Input().ActiveWindow()), nullptr);
                         std::thread starter([&] {
                             EXPECT_TRUE(platform::HandPathToRunningInstance(Wide(second), platform::kInstanceName,
                                                                             home_.Root().string()));
@@ -145,7 +145,7 @@ TEST_F(HandedBook, AHandedBookWaitsWhileADialogIsOpen) {
                         starter.join();
                         // Time passes with the dialog open; the book waits.
                         for (int i = 0; i < 30; ++i) {
-                            platform::WindowSystem::Current()->ProcessPending();
+                            platform::WindowSystem::Current()->Loop().ProcessPending();
                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
                         }
                         EXPECT_EQ(reader_->Text(), u"english.txt");

@@ -47,19 +47,19 @@ TEST_F(HotKeys, WithEveryKeyUnboundNoneIsTakenAndAKeyTheShellHoldsStaysWithIt) {
     ShellWindow shell;
     Run({[&] {
              for (const KeyBinding& binding : MakeDefaultKeyMap()) {
-                 const platform::Window* holder = System().HotKeyHolder(0, binding.virtualKey);
+                 const platform::Window* holder = System().Input().HotKeyHolder(0, binding.virtualKey);
                  EXPECT_TRUE(holder == nullptr || holder == &shell) << binding.virtualKey;
              }
-             EXPECT_EQ(System().HotKeyHolder(0, kKey0 + 2), &shell);
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0 + 2), &shell);
          },
          // The digits reach the page as plain keys: nothing of the reader runs.
          Press(kKey0 + 2), Press(kKey0 + 8), Press(platform::kKeyStar), Press(kKeyDown),
          [&] {
              EXPECT_EQ(PageStart(), 0);
              EXPECT_FALSE(Window().View().fullScreen);
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              // The key the shell registered went on going there.
-             EXPECT_EQ(System().HotKeyHolder(0, kKey0 + 2), &shell);
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0 + 2), &shell);
              EXPECT_EQ(shell.presses, 1);
          }},
         [&](ReaderWindow&) {
@@ -82,18 +82,18 @@ TEST_F(HotKeys, TheNavigationPadPagesAndInsideTheMenuMovesTheSelection) {
          [&] { EXPECT_EQ(PageStart(), second); },
          Press(kKeySoftRight),
          [&] {
-             ASSERT_NE(System().OpenMenu(), nullptr);
-             EXPECT_EQ(System().OpenMenu()->Level(0).Selected(), 0);
-             EXPECT_EQ(System().HotKeyHolder(0, kKeyDown), nullptr);
+             ASSERT_NE(System().Menus().OpenMenu(), nullptr);
+             EXPECT_EQ(System().Menus().OpenMenu()->Level(0).Selected(), 0);
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKeyDown), nullptr);
          },
          Press(kKeyDown), Press(kKeyDown),
          [&] {
-             ASSERT_NE(System().OpenMenu(), nullptr);
-             EXPECT_EQ(System().OpenMenu()->Level(0).Selected(), 2);
+             ASSERT_NE(System().Menus().OpenMenu(), nullptr);
+             EXPECT_EQ(System().Menus().OpenMenu()->Level(0).Selected(), 2);
              EXPECT_EQ(PageStart(), second);
          },
          Press(platform::kKeyBack),
-         [&] { EXPECT_EQ(System().OpenMenu(), nullptr); },
+         [&] { EXPECT_EQ(System().Menus().OpenMenu(), nullptr); },
          // Out of the menu the pad is the reader's again.
          Press(kKeyDown),
          [&] { EXPECT_GT(PageStart(), second); }});
@@ -145,7 +145,7 @@ TEST_F(HotKeys, ANameNoActionHasIsRegisteredButDoesNothing) {
     Bind({{kDigit0 + 5, "Nonsense"}, {kDigit0 + 6, "next page"}, {kDigit0 + 7, "Next"}});
     int paints = 0;
     Run({[&] {
-             EXPECT_EQ(System().HotKeyHolder(0, kKey0 + 5), &Window());
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0 + 5), &Window());
              paints = Window().View().fullPaints;
          },
          Press(kKey0 + 5), Press(kKey0 + 6), Press(kKey0 + 7),
@@ -153,7 +153,7 @@ TEST_F(HotKeys, ANameNoActionHasIsRegisteredButDoesNothing) {
              EXPECT_EQ(PageStart(), 0);
              EXPECT_EQ(Window().View().fullPaints, paints);
              EXPECT_FALSE(Window().View().fullScreen);
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_FALSE(Locked());
          }});
 }
@@ -172,8 +172,8 @@ TEST_F(HotKeys, LockCoversTheReaderUntilTheLeftThenTheRightSoftKey) {
          [&] {
              EXPECT_TRUE(Locked());
              EXPECT_EQ(PageStart(), 0);
-             EXPECT_EQ(System().OpenMenu(), nullptr);
-             EXPECT_FALSE(System().ChooseMenuPath({u"Navigation", u"Next page"}));
+             EXPECT_EQ(System().Menus().OpenMenu(), nullptr);
+             EXPECT_FALSE(System().Automation().ChooseMenuPath({u"Navigation", u"Next page"}));
              // The reader's own work goes on underneath: the clock ticks, posted work is done.
              device_.AdvanceClock(60000);
          },
@@ -194,7 +194,7 @@ TEST_F(HotKeys, LockCoversTheReaderUntilTheLeftThenTheRightSoftKey) {
 
 TEST_F(HotKeys, LockWithoutATaskBarDoesNothing) {
     Bind({{kDigit0 + 9, "Lock"}, {kDownKey, "Next page"}});
-    Run({[&] { System().DestroyWindow(System().GetTaskBar()); },
+    Run({[&] { System().DestroyWindow(System().Shell().GetTaskBar()); },
          Press(kKey0 + 9),
          [&] {
              EXPECT_FALSE(Locked());

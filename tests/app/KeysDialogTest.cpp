@@ -29,7 +29,7 @@ protected:
     void Bind(const std::map<std::size_t, std::string>& bound) { WriteConfig({"File=" + book_, ButtonsLine(bound)}); }
 
     Step OpenKeys() { return Menu({u"Settings", u"Keys"}); }
-    KeysDialog* Keys() { return dynamic_cast<KeysDialog*>(System().ActiveWindow()); }
+    KeysDialog* Keys() { return dynamic_cast<KeysDialog*>(System().Input().ActiveWindow()); }
     ListBox& List(int id) {
         ListBox* list = Keys() ? Keys()->ControlAs<ListBox>(id) : nullptr;
         EXPECT_NE(list, nullptr);
@@ -92,7 +92,7 @@ TEST_F(KeysDialogTest, TheDialogHasItsDocumentedLayoutListsAndSoftKeysAndStopsSp
                        Keys()->ControlById(r::kKeysActionList));
          },
          Menu({u"Cancel"}),
-         [&] { EXPECT_EQ(System().ActiveWindow(), &Window()); }},
+         [&] { EXPECT_EQ(System().Input().ActiveWindow(), &Window()); }},
         [&](ReaderWindow& window) { counts = AttachCountingEngine(window); });
 }
 
@@ -168,14 +168,14 @@ TEST_F(KeysDialogTest, OkInstallsTheEditedMapAtOnceAndForTheNextRun) {
     });
     press(kKeySoftLeft, 1);  // Ok
     steps.push_back([&] {
-        EXPECT_EQ(System().ActiveWindow(), &Window());
+        EXPECT_EQ(System().Input().ActiveWindow(), &Window());
         EXPECT_EQ(Bound(2), u"Next page");
         EXPECT_EQ(Bound(5), u"None");
         EXPECT_EQ(Bound(8), u"Previous page");
-        EXPECT_EQ(System().HotKeyHolder(0, kKey0 + 2), &Window());
-        EXPECT_EQ(System().HotKeyHolder(0, kKey0 + 8), &Window());
+        EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0 + 2), &Window());
+        EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0 + 8), &Window());
         // The key of the old map is let go of.
-        EXPECT_EQ(System().HotKeyHolder(0, kKey0 + 5), nullptr);
+        EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0 + 5), nullptr);
     });
     steps.push_back(Press(kKey0 + 2));
     steps.push_back([&] {
@@ -219,10 +219,10 @@ TEST_F(KeysDialogTest, CancelAndTheBackKeyKeepTheBindingsAndThePageIsLaidOutAgai
              },
              c.backKey ? Press(platform::kKeyBack) : Menu({u"Cancel"}),
              [&] {
-                 EXPECT_EQ(System().ActiveWindow(), &Window());
+                 EXPECT_EQ(System().Input().ActiveWindow(), &Window());
                  EXPECT_EQ(Bound(0), u"Next page");
                  EXPECT_FALSE(Window().View().page.layout.lines.empty());
-                 EXPECT_EQ(System().HotKeyHolder(0, kKey0), &Window());
+                 EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0), &Window());
              },
              Press(kKey0),
              [&] { EXPECT_GT(PageStart(), 0); }});
@@ -236,7 +236,7 @@ TEST_F(KeysDialogTest, ABoundKeyIsTheDialogsOwnWhileItIsOpen) {
              ASSERT_NE(Keys(), nullptr);
              EXPECT_EQ(PageStart(), 0);
              EXPECT_FALSE(Window().View().fullScreen);
-             EXPECT_EQ(System().HotKeyHolder(0, kKey0 + 2), nullptr);
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKey0 + 2), nullptr);
          },
          Menu({u"Cancel"}),
          Press(kKey0 + 2),
@@ -245,11 +245,11 @@ TEST_F(KeysDialogTest, ABoundKeyIsTheDialogsOwnWhileItIsOpen) {
 
 TEST_F(KeysDialogTest, ADialogThatCannotGetItsSoftKeysEndsAsCancelled) {
     Bind({{kDigit0, "Next page"}});
-    Run({[&] { System().SetShellFailure(platform::ShellOperation::kCreateMenuBar, true); },
+    Run({[&] { System().Automation().SetShellFailure(platform::ShellOperation::kCreateMenuBar, true); },
          OpenKeys(),
          [&] {
-             System().SetShellFailure(platform::ShellOperation::kCreateMenuBar, false);
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             System().Automation().SetShellFailure(platform::ShellOperation::kCreateMenuBar, false);
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Bound(0), u"Next page");
              EXPECT_TRUE(Window().View().hotKeysRegistered);
          }});

@@ -232,7 +232,7 @@ TEST_F(OpenBook, AutomaticCodePagesAreDetectedAtStartAndOnOpen) {
     Run({[&] {
              EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kDos);
              EXPECT_NE(Dump().find("text=\"   Северный маяк"), std::string::npos);
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              BrowseTo(Window(), iso);
          },
          Command(r::kCmdOpen), [&] {

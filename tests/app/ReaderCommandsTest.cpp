@@ -97,7 +97,7 @@ TEST_F(ReaderCommands, CommandsStopSpeechAsTheTableSays) {
     steps.push_back(Command(r::kCmdAbout));
     steps.push_back([&] {
         EXPECT_EQ(counts->stops - stopsBeforeAbout, 1);
-        EXPECT_EQ(System().ActiveWindow()->Text(), u"About Quillo");
+        EXPECT_EQ(System().Input().ActiveWindow()->Text(), u"About Quillo");
     });
     steps.push_back(Press(kKeySoftLeft));
     steps.push_back([&] { stopsBeforeAbout = counts->stops; });
@@ -176,7 +176,7 @@ TEST_F(ReaderCommands, AboutShowsItsDialogAndLaysThePageOutAgainWhenItCloses) {
          [&] { EXPECT_NE(Dump().find("text=\"Cancel\""), std::string::npos); },
          Press(platform::kKeyAction),
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_GT(Window().View().fullPaints, paints);
              EXPECT_TRUE(Window().View().hotKeysRegistered);
          }});
@@ -187,7 +187,7 @@ TEST_F(ReaderCommands, WithoutABookNextPageOnlyRepaintsAndPreviousPageAndGoToPag
         EXPECT_EQ(PaintsOf(r::kCmdNextPage), 1);
         EXPECT_EQ(PaintsOf(r::kCmdPrevPage), 0);
         EXPECT_EQ(PaintsOf(r::kCmdGoToPage), 0);
-        EXPECT_EQ(System().ActiveWindow(), &Window());
+        EXPECT_EQ(System().Input().ActiveWindow(), &Window());
     }});
 }
 
@@ -245,7 +245,7 @@ TEST_F(ReaderCommands, UnboundKeysAreNotTakenFromTheSystem) {
     Run({[&] {
         EXPECT_TRUE(Window().View().hotKeysRegistered);
         for (const KeyBinding& binding : MakeDefaultKeyMap()) {
-            EXPECT_EQ(System().HotKeyHolder(0, binding.virtualKey), nullptr) << binding.virtualKey;
+            EXPECT_EQ(System().Input().HotKeyHolder(0, binding.virtualKey), nullptr) << binding.virtualKey;
         }
     }});
 }
@@ -253,7 +253,7 @@ TEST_F(ReaderCommands, UnboundKeysAreNotTakenFromTheSystem) {
 TEST_F(ReaderCommands, ABoundKeyHeldElsewhereIsTakenOver) {
     WriteConfig({"Buttons=Next page,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,"});
     platform::Window other;
-    Run({[&] { EXPECT_EQ(System().HotKeyHolder(0, platform::kKey0), &Window()); }},
+    Run({[&] { EXPECT_EQ(System().Input().HotKeyHolder(0, platform::kKey0), &Window()); }},
         [&](ReaderWindow&) {
             ASSERT_TRUE(System().CreateTopLevel(other, nullptr, {0, 0, 1, 1}));
             ASSERT_TRUE(other.RegisterHotKey(1, 0, platform::kKey0));

@@ -83,7 +83,7 @@ TEST_F(ReaderStart, AFailedShellSetUpEndsWithCancelAndWritesNothing) {
         const std::string before = ConfigText();
         platform::SetProgramPathOverride(HomePath("quillo"));
         WindowSystem system(device_, resources::Catalog());
-        system.SetShellFailure(operation, true);
+        system.Automation().SetShellFailure(operation, true);
         EXPECT_EQ(RunReaderWindow(), platform::kIdCancel);
         EXPECT_EQ(ConfigText(), before);
         EXPECT_FALSE(std::filesystem::exists(book + ".trc"));
@@ -251,7 +251,7 @@ TEST_F(ReaderStart, ABookNamedInTheConfigurationThatIsGoneIsNotOpenedAndItsEntry
     Run({[&] {
         EXPECT_FALSE(HasOpenBook(Window().View().bookState.book));
         EXPECT_EQ(Window().Text(), u"Brevantis Quillo 2");
-        EXPECT_FALSE(System().ModalStack().back()->Kind() == platform::WindowKind::kMessageBox);
+        EXPECT_FALSE(System().Input().ModalStack().back()->Kind() == platform::WindowKind::kMessageBox);
     }});
     EXPECT_NE(ConfigText().find("File=" + HomeFile("gone.txt")), std::string::npos);
 }
@@ -274,13 +274,13 @@ TEST_F(ReaderStart, TheStartUpLaysOutTheSavedPageInTheConfiguredOrientationAndRe
         EXPECT_EQ(Window().View().fonts.textFont.Escapement(), 900);
         EXPECT_EQ(Window().View().fonts.statusFont.Escapement(), 900);
         EXPECT_TRUE(Window().View().hotKeysRegistered);
-        EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyDown), &Window());
-        EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyUp), &Window());
-        EXPECT_EQ(System().HotKeyHolder(0, platform::kKeyLeft), nullptr);
+        EXPECT_EQ(System().Input().HotKeyHolder(0, platform::kKeyDown), &Window());
+        EXPECT_EQ(System().Input().HotKeyHolder(0, platform::kKeyUp), &Window());
+        EXPECT_EQ(System().Input().HotKeyHolder(0, platform::kKeyLeft), nullptr);
         // The window fills the screen between the shell's two bars, its soft-key bar below it.
-        EXPECT_EQ(Window().ScreenRect(), System().WorkArea());
+        EXPECT_EQ(Window().ScreenRect(), System().Shell().WorkArea());
         ASSERT_NE(Window().View().menuBar, nullptr);
-        EXPECT_EQ(Window().View().menuBar->ScreenRect(), System().SoftKeyBarRect());
+        EXPECT_EQ(Window().View().menuBar->ScreenRect(), System().Shell().SoftKeyBarRect());
     }});
 }
 

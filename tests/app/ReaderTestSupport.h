@@ -131,14 +131,14 @@ protected:
 
     ReaderWindow& Window() { return *window_; }
     WindowSystem& System() { return *system_; }
-    std::string Dump() { return platform::FormatScreenModel(system_->Describe()); }
+    std::string Dump() { return platform::FormatScreenModel(system_->Automation().Describe()); }
 
     // Steps that do one thing each.
     Step Press(int key) {
         return [this, key] { device_.PushKey(key); };
     }
     Step Menu(std::vector<std::u16string> path) {
-        return [this, path] { EXPECT_TRUE(system_->ChooseMenuPath(path)); };
+        return [this, path] { EXPECT_TRUE(system_->Automation().ChooseMenuPath(path)); };
     }
     // Posts the command, as a menu choice or a soft key does, so a dialog it opens runs in the
     // reader's own loop and later steps can see and close it.

@@ -67,7 +67,7 @@ protected:
     }
     // The name in the selected row; empty when no row is selected.
     std::u16string Selected() { return List().Selection() < 0 ? u"" : List().CellText(List().Selection(), 1); }
-    std::optional<MessageBoxModel> Box() { return system_->Describe().messageBox; }
+    std::optional<MessageBoxModel> Box() { return system_->Automation().Describe().messageBox; }
 
     TempFolder folder_;
     FileBrowser* browser_ = nullptr;
@@ -216,7 +216,7 @@ TEST_F(FileBrowserTest, SelectAndActionChooseTheSelectedFile) {
 TEST_F(FileBrowserTest, CancelGivesNothing) {
     MakeFile("a.txt");
     EXPECT_EQ(BrowseForFile(FolderPath(), *system_), std::nullopt);  // the steps run out: a close request
-    Steps({[&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Cancel"})); }});
+    Steps({[&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Cancel"})); }});
     FileBrowser browser;
     browser.initialPath = FolderPath() + u"a.txt";
     EXPECT_EQ(browser.RunModal(*system_), kIdCancel);
@@ -283,7 +283,7 @@ TEST_F(FileBrowserTest, DeletingAMiddleRowSelectsTheRowThatTookItsPlace) {
                               Press(kKeyDown);
                               Press(kKeyDown);
                           },
-                          [&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"})); },
+                          [&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"})); },
                           [&] {
                               ASSERT_TRUE(Box().has_value());
                               EXPECT_EQ(Box()->caption, u"Confirm.");
@@ -307,13 +307,13 @@ TEST_F(FileBrowserTest, DeletingTheLastRowLeavesNoneSelectedAndKeepsTheStateFile
     Browse(FolderPath(), {[&] {
                               Press(platform::kKeyEnd);
                           },
-                          [&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"})); },
+                          [&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"})); },
                           [&] { Press(kKeySoftLeft); },  // the box's OK
                           [&] {
                               EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"..", u"a.txt"}));
                               EXPECT_EQ(List().Selection(), -1);
                               // With nothing selected, Delete and Select do nothing.
-                              EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"}));
+                              EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"}));
                           },
                           [&] {
                               EXPECT_FALSE(Box().has_value());
@@ -330,13 +330,13 @@ TEST_F(FileBrowserTest, CancellingTheQuestionDeletesNothingAndFoldersAreNeverDel
     Browse(FolderPath(), {[&] {
                               Press(kKeyEnd);
                           },
-                          [&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"})); },
+                          [&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"})); },
                           [&] { Press(kKeyBack); },
                           [&] {
                               EXPECT_EQ(Rows().size(), 3u);
                               Press(kKeyUp);  // Docs
                           },
-                          [&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"})); },
+                          [&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"})); },
                           [&] {
                               ASSERT_TRUE(Box().has_value());
                               EXPECT_EQ(Box()->caption, u"Error");
@@ -345,7 +345,7 @@ TEST_F(FileBrowserTest, CancellingTheQuestionDeletesNothingAndFoldersAreNeverDel
                               Press(kKeyUp);  // ".."
                           },
                           [&] {
-                              EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"}));
+                              EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"}));
                           },
                           [&] {
                               ASSERT_TRUE(Box().has_value());
@@ -360,7 +360,7 @@ TEST_F(FileBrowserTest, AFileThisProgramHoldsOpenIsNotDeleted) {
     const std::string book = MakeFile("book.txt");
     TextFile open;
     ASSERT_TRUE(open.Open(Wide(book), u"rb"));
-    Browse(Wide(book), {[&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"})); },
+    Browse(Wide(book), {[&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"})); },
                         [&] { Press(kKeyAction); },
                         [&] {
                             ASSERT_TRUE(Box().has_value());
@@ -379,20 +379,20 @@ TEST_F(FileBrowserTest, TheListHoldsTheActionKeyOnlyWhileItHasTheFocusAndNoMenuI
     MakeFile("a.txt");
     Browse(FolderPath(), {[&] {
                               EXPECT_TRUE(Browser().HoldsActionKey());
-                              EXPECT_EQ(system_->HotKeyHolder(0, kKeyAction), &Browser());
+                              EXPECT_EQ(system_->Input().HotKeyHolder(0, kKeyAction), &Browser());
                               Press(kKeySoftRight);  // opens the menu
                           },
                           [&] {
-                              ASSERT_NE(system_->OpenMenu(), nullptr);
+                              ASSERT_NE(system_->Menus().OpenMenu(), nullptr);
                               EXPECT_FALSE(Browser().HoldsActionKey());
-                              EXPECT_EQ(system_->HotKeyHolder(0, kKeyAction), nullptr);
+                              EXPECT_EQ(system_->Input().HotKeyHolder(0, kKeyAction), nullptr);
                               Press(kKeyBack);  // closes it
                           },
                           [&] {
                               EXPECT_TRUE(Browser().HoldsActionKey());
                               Press(kKeyDown);
                           },
-                          [&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Delete"})); },
+                          [&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Delete"})); },
                           [&] {
                               // The question has the focus, and Action answers it.
                               EXPECT_FALSE(Browser().HoldsActionKey());

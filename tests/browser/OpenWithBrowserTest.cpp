@@ -19,7 +19,7 @@ using platform::kKeyRight;
 
 class OpenWithBrowser : public ReaderTest {
 protected:
-    FileBrowser* Browser() { return dynamic_cast<FileBrowser*>(System().ActiveWindow()); }
+    FileBrowser* Browser() { return dynamic_cast<FileBrowser*>(System().Input().ActiveWindow()); }
     // A key pressed from inside a step.
     void Key(int key) { device_.PushKey(key); }
 };
@@ -56,7 +56,7 @@ TEST_F(OpenWithBrowser, WalksToAKoi8BookOpensItAndTheRecentListHoldsIt) {
              Key(platform::kKeySoftLeft);
          },
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Window().Text(), u"russian-koi8r.txt");
              EXPECT_EQ(Window().View().settings.recentFiles, (std::vector<WideString>{Wide(koi8), Wide(first)}));
              page = Dump();
@@ -79,7 +79,7 @@ TEST_F(OpenWithBrowser, CancelChangesNothing) {
              Key(platform::kKeyBack);
          },
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Window().Text(), u"english.txt");
              EXPECT_EQ(Window().View().settings.recentFiles, std::vector<WideString>{Wide(first)});
              EXPECT_TRUE(HasOpenBook(Window().View().bookState.book));
@@ -91,7 +91,7 @@ TEST_F(OpenWithBrowser, TheOpenBookCannotBeDeleted) {
     WriteConfig({"File=" + first, "MRU=" + first + ";"});
     std::string box;
     Run({Menu({u"File", u"Open..."}),
-         [&] { EXPECT_TRUE(System().ChooseMenuPath({u"Delete"})); },
+         [&] { EXPECT_TRUE(System().Automation().ChooseMenuPath({u"Delete"})); },
          Press(kKeyAction),  // yes, delete it
          [&] { box = Dump(); },
          Press(kKeyAction),
@@ -111,18 +111,18 @@ TEST_F(OpenWithBrowser, TheKeysTheReaderBindsWorkInTheBrowserAndComeBackAfterIt)
     Run({Press(kKeyAction),
          [&] {
              ASSERT_NE(Browser(), nullptr);
-             EXPECT_EQ(System().HotKeyHolder(0, kKeyAction), Browser());
-             EXPECT_EQ(System().HotKeyHolder(0, kKeyDown), nullptr);
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKeyAction), Browser());
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKeyDown), nullptr);
              // english.txt is selected; the other book is the last row (after quillo.cfg).
              Key(kKeyDown);
              Key(platform::kKeyEnd);
              Key(kKeyAction);
          },
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Window().View().settings.recentFiles.front(), Wide(second));
-             EXPECT_EQ(System().HotKeyHolder(0, kKeyAction), &Window());
-             EXPECT_EQ(System().HotKeyHolder(0, kKeyDown), &Window());
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKeyAction), &Window());
+             EXPECT_EQ(System().Input().HotKeyHolder(0, kKeyDown), &Window());
              Key(kKeyAction);
          },
          [&] {
@@ -130,7 +130,7 @@ TEST_F(OpenWithBrowser, TheKeysTheReaderBindsWorkInTheBrowserAndComeBackAfterIt)
              EXPECT_EQ(Browser()->List()->CellText(Browser()->List()->Selection(), 1), u"russian-cp1251.txt");
              Key(platform::kKeyBack);
          },
-         [&] { EXPECT_EQ(System().ActiveWindow(), &Window()); }});
+         [&] { EXPECT_EQ(System().Input().ActiveWindow(), &Window()); }});
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ constexpr char kPageText[] = "Hello and welcome\n";
 
 class ConvertCommandTest : public ReaderTest {
 protected:
-    ConverterDialog* Dialog() { return dynamic_cast<ConverterDialog*>(System().ActiveWindow()); }
+    ConverterDialog* Dialog() { return dynamic_cast<ConverterDialog*>(System().Input().ActiveWindow()); }
     void Key(int key) { device_.PushKey(key); }
     std::u16string Edit(int id) { return Dialog()->ControlText(id); }
-    bool BoxShown() { return System().Describe().messageBox.has_value(); }
+    bool BoxShown() { return System().Automation().Describe().messageBox.has_value(); }
     // Opens the dialog over the reader.
     Step OpenDialog() { return Menu({u"Convert..."}); }
     Step Convert() { return Press(kKeySoftLeft); }
@@ -59,7 +59,7 @@ TEST_F(ConvertCommandTest, AConversionOpensItsOutputWhenTheDialogCloses) {
              EXPECT_EQ(Window().Text(), u"book.htm");
          },
          Choose(u"Ok"), [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Window().Text(), u"book.htm.txt");
              EXPECT_EQ(Window().View().settings.recentFiles.front(), Wide(book + ".txt"));
          }});

@@ -45,7 +45,7 @@ TEST(ColorsDialogTest, WithNoStoredPresetsItShowsDefaultAndOkStoresIt) {
                                       EXPECT_EQ(which->Count(), 2);
                                       EXPECT_EQ(which->SelectedText(), u"Text");
                                       EXPECT_EQ(Boxes(dialog), (ColorChannels{0, 0, 0}));
-                                      EXPECT_EQ(driver.System().Focus(), dialog.ControlById(r::kColorsPresetList));
+                                      EXPECT_EQ(driver.System().Input().Focus(), dialog.ControlById(r::kColorsPresetList));
                                       const std::string dump = driver.Dump();
                                       EXPECT_NE(dump.find("id=133 title=\"Color\""), std::string::npos) << dump;
                                   },

@@ -22,7 +22,7 @@ enum class TapSide { kMiddle, kLeft, kRight };
 
 // Taps a control of the active dialog where the side says.
 inline void TapControl(platform::WindowSystem& system, platform::HeadlessDevice& device, int id, TapSide side) {
-    auto* dialog = dynamic_cast<platform::Dialog*>(system.ActiveWindow());
+    auto* dialog = dynamic_cast<platform::Dialog*>(system.Input().ActiveWindow());
     ASSERT_NE(dialog, nullptr);
     platform::Control* control = dialog->ControlById(id);
     ASSERT_NE(control, nullptr) << id;
@@ -80,11 +80,11 @@ public:
         for (int i = 0; i < count; ++i) steps.push_back(Tap(id, where));
     }
     Step Menu(std::vector<std::u16string> path) {
-        return [this, path] { EXPECT_TRUE(system_.ChooseMenuPath(path)); };
+        return [this, path] { EXPECT_TRUE(system_.Automation().ChooseMenuPath(path)); };
     }
     Step Ok() { return Press(platform::kKeySoftLeft); }
 
-    std::string Dump() const { return platform::FormatScreenModel(system_.Describe()); }
+    std::string Dump() const { return platform::FormatScreenModel(system_.Automation().Describe()); }
     platform::HeadlessDevice& Device() { return device_; }
     platform::WindowSystem& System() { return system_; }
 

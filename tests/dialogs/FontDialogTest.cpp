@@ -70,7 +70,7 @@ TEST(FontDialogTest, OpensWithTheFamiliesTheSizesTheShownSizeAndTheFocusOnTheFon
                    EXPECT_EQ(sizes->ControlText(0), u"6");
                    EXPECT_EQ(sizes->ControlText(10), u"24");
                    EXPECT_EQ(SelectedSize(dialog), u"10");
-                   EXPECT_EQ(driver.System().Focus(), families);
+                   EXPECT_EQ(driver.System().Input().Focus(), families);
                    const std::string dump = driver.Dump();
                    EXPECT_NE(dump.find("window kind=dialog id=213 title=\"Select font\""), std::string::npos) << dump;
                    EXPECT_NE(dump.find("softkeys=\"Ok\"|\"Menu\""), std::string::npos) << dump;

@@ -51,7 +51,7 @@ TEST(TextParamsDialogTest, ShowsTheListAndOffersAllFourOrientationsAndTheCodePag
                    ASSERT_EQ(codePages->Count(), 5);
                    EXPECT_EQ(codePages->ControlText(0), u"Auto");
                    EXPECT_EQ(codePages->SelectedText(), u"KOI8R");
-                   EXPECT_EQ(driver.System().Focus(), dialog.ControlById(r::kTextHyphenate));
+                   EXPECT_EQ(driver.System().Input().Focus(), dialog.ControlById(r::kTextHyphenate));
                    const std::string dump = driver.Dump();
                    EXPECT_NE(dump.find("id=216 title=\"Text params\""), std::string::npos) << dump;
                    EXPECT_NE(dump.find("text=\"Hypnenate text\""), std::string::npos) << dump;
@@ -127,7 +127,7 @@ TEST(StatusParamsDialogTest, ShowsAndWritesTheFiveBoxes) {
                                           EXPECT_EQ(dialog.IsChecked(r::kStatusPages), c.pagesChecked);
                                           EXPECT_FALSE(dialog.IsChecked(r::kStatusBattery));
                                           EXPECT_TRUE(dialog.IsChecked(r::kStatusProgress));
-                                          EXPECT_EQ(driver.System().Focus(), dialog.ControlById(r::kStatusPane));
+                                          EXPECT_EQ(driver.System().Input().Focus(), dialog.ControlById(r::kStatusPane));
                                           const std::string dump = driver.Dump();
                                           EXPECT_NE(dump.find("id=219 title=\"Status params\""), std::string::npos);
                                       },

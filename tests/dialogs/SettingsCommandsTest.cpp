@@ -41,7 +41,7 @@ protected:
     }
     Step Ok() { return Press(kKeySoftLeft); }
     const Settings& Current() { return Window().View().settings; }
-    platform::Dialog* ActiveDialog() { return dynamic_cast<platform::Dialog*>(System().ActiveWindow()); }
+    platform::Dialog* ActiveDialog() { return dynamic_cast<platform::Dialog*>(System().Input().ActiveWindow()); }
 
     std::string book_;
 };
@@ -59,7 +59,7 @@ TEST_F(SettingsCommands, ALargerFontReflowsTheSamePageAndCancelKeepsTheFont) {
          [&] { EXPECT_EQ(ActiveDialog()->TemplateId(), r::kFontDialog); },
          Tap(r::kFontSizeSpin, TapSide::kRight), Tap(r::kFontSizeSpin, TapSide::kRight), Ok(),
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Current().textFont.height, -16);
              EXPECT_EQ(Window().View().fonts.textFont.CharHeight(), 16);
              EXPECT_EQ(Window().View().page.pageStart, 0);
@@ -172,7 +172,7 @@ TEST_F(SettingsCommands, CancelInEveryDialogLeavesEverySettingAndStillLaysThePag
         steps.push_back(Tap(c.control));
         steps.push_back(Press(platform::kKeyBack));
         steps.push_back([&, c] {
-            EXPECT_EQ(System().ActiveWindow(), &Window()) << platform::ToUtf8(c.item);
+            EXPECT_EQ(System().Input().ActiveWindow(), &Window()) << platform::ToUtf8(c.item);
             EXPECT_EQ(Current(), before) << platform::ToUtf8(c.item);
             // The paint when the reader got the focus back, and the new layout's.
             EXPECT_GE(Window().View().fullPaints - paints, 2) << platform::ToUtf8(c.item);

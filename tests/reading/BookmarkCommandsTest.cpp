@@ -139,7 +139,7 @@ TEST_F(BookmarkCommands, GoWithNoEntryLeavesTheDialogOpenAndWithOneShowsItsPage)
     Run({// Go with the second entry: the page starts at the bookmark (a word start).
          Command(r::kCmdAllBookmarks), Press(kKeyRight), Press(kKeySoftLeft),
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Window().View().page.pageStart, 12345);
              EXPECT_EQ(BookmarkOffsets(), (std::vector<std::int32_t>{1500, 12345}));
              // A bookmark's Go does not move the find cursor.
@@ -153,7 +153,7 @@ TEST_F(BookmarkCommands, GoWithNoEntryLeavesTheDialogOpenAndWithOneShowsItsPage)
          },
          Close(),
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_GT(Window().View().fullPaints, paints);
              EXPECT_EQ(BookmarkOffsets(), (std::vector<std::int32_t>{1500, 12345}));
              EXPECT_EQ(Window().View().page.pageStart, 12345);
@@ -171,7 +171,7 @@ TEST_F(BookmarkCommands, GoToABookmarkPastTheBooksEndKeepsThePageAndRedrawsIt) {
          },
          Press(kKeySoftLeft),
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Window().View().page.pageStart, 1000);
              EXPECT_GT(Window().View().fullPaints, paints);
          }});

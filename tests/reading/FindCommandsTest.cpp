@@ -70,7 +70,7 @@ TEST_F(FindCommands, TheDialogOpensWithTheStoredTextAndOptionsAndTheFocusInTheBo
          // Cancel searches nothing and keeps the stored text.
          Menu({u"Cancel"}),
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Stored().findText, "mark");
              EXPECT_EQ(Highlight().first, -1);
          }});
@@ -81,7 +81,7 @@ TEST_F(FindCommands, AWordOnThePageShownIsHighlightedThereAndNextStepsThroughThe
     std::vector<Step> steps;
     FindSteps(steps, u"mark");
     steps.push_back([&] {
-        EXPECT_EQ(System().ActiveWindow(), &Window());
+        EXPECT_EQ(System().Input().ActiveWindow(), &Window());
         EXPECT_EQ(Window().View().page.pageStart, 0);
         EXPECT_EQ(Highlight(), std::make_pair(300, 304));
         EXPECT_EQ(Window().View().findCursor, 301);

@@ -58,7 +58,7 @@ TEST_F(GoToPage, TheNumberTypedIsBroughtIntoTheBooksPagesAndLeadsToThatPagesFirs
         steps.push_back([&] { beeps = device_.BeepCount(); });
         steps.push_back(Press(kKeySoftLeft));
         steps.push_back([&] {
-            EXPECT_EQ(System().ActiveWindow(), &Window());
+            EXPECT_EQ(System().Input().ActiveWindow(), &Window());
             EXPECT_EQ(Window().View().page.pageStart, c.pageStart);
             EXPECT_EQ(device_.BeepCount() - beeps, c.beeps);
             // Going to a page does not move the find cursor.
@@ -84,7 +84,7 @@ TEST_F(GoToPage, CancelLaysTheSamePageOutAgain) {
     int paints = 0;
     Run({Menu({u"Book", u"Go to page"}), Type(u"5"), [&] { paints = Window().View().fullPaints; }, Menu({u"Cancel"}),
          [&] {
-             EXPECT_EQ(System().ActiveWindow(), &Window());
+             EXPECT_EQ(System().Input().ActiveWindow(), &Window());
              EXPECT_EQ(Window().View().page.pageStart, 12345);
              EXPECT_GT(Window().View().fullPaints, paints);
          }});

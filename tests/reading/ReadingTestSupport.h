@@ -33,13 +33,13 @@ protected:
     }
     std::string StateText() const { return ReadBytes(book_ + ".trc"); }
 
-    platform::Dialog* ActiveDialog() { return dynamic_cast<platform::Dialog*>(System().ActiveWindow()); }
+    platform::Dialog* ActiveDialog() { return dynamic_cast<platform::Dialog*>(System().Input().ActiveWindow()); }
     int ActiveDialogId() {
         platform::Dialog* dialog = ActiveDialog();
         return dialog ? dialog->TemplateId() : 0;
     }
     platform::MessageBoxWindow* ActiveMessageBox() {
-        return dynamic_cast<platform::MessageBoxWindow*>(System().ActiveWindow());
+        return dynamic_cast<platform::MessageBoxWindow*>(System().Input().ActiveWindow());
     }
     std::u16string MessageText() {
         platform::MessageBoxWindow* box = ActiveMessageBox();

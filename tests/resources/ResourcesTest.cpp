@@ -290,7 +290,7 @@ TEST_P(DialogLayout, FitsTheScreen) {
     };
     std::vector<Placed> placed;
     device.SetIdleHook([&] {
-        work = system.WorkArea();
+        work = system.Shell().WorkArea();
         for (const auto& control : dialog.Controls()) {
             const Control* partner = control->Spinner();
             placed.push_back({control->Id(), control->TemplateIndex(), partner ? partner->Id() : -2, control->ScreenRect()});
@@ -312,7 +312,7 @@ TEST_P(DialogLayout, FitsTheScreen) {
         const ControlTemplate& ct = t->controls[static_cast<std::size_t>(control.templateIndex)];
         const bool oneLine = ct.text.find(u'\n') == std::u16string_view::npos;
         if (oneLine && (ct.kind == ControlKind::kCheckBox || (ct.kind == ControlKind::kLabel && control.rect.Height() < 20))) {
-            const int needed = system.SystemFont().Measure(ct.text) + (ct.kind == ControlKind::kCheckBox ? 26 : 0);
+            const int needed = system.Fonts().SystemFont().Measure(ct.text) + (ct.kind == ControlKind::kCheckBox ? 26 : 0);
             EXPECT_LE(needed, control.rect.Width()) << id << ": \"" << ToUtf8(std::u16string(ct.text)) << "\" does not fit";
         }
     }

@@ -230,7 +230,7 @@ TEST_F(Speaking, SpeechOffNoBookOrAnEmptyBookDoNothing) {
         Run({Speak(), Command(r::kCmdPause), Command(r::kCmdStop), [&] {
                  EXPECT_TRUE(Said().texts.empty());
                  EXPECT_EQ(Said().pauses + Said().resumes + Said().stops, 0);
-                 EXPECT_EQ(System().ModalStack().size(), 1u);
+                 EXPECT_EQ(System().Input().ModalStack().size(), 1u);
              }},
             [this](ReaderWindow& window) { window.SetSpeechProvider(provider_.Provider()); });
     }

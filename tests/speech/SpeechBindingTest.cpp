@@ -22,7 +22,7 @@ protected:
         std::vector<Step> steps;
         for (int i = 0; i < 3; ++i) {
             steps.push_back([&] {
-                const auto box = System().Describe().messageBox;
+                const auto box = System().Automation().Describe().messageBox;
                 if (!box) return;
                 messages.push_back(platform::ToUtf8(box->text));
                 device_.PushKey(platform::kKeyAction);

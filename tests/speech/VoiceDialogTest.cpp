@@ -26,7 +26,7 @@ protected:
     }
     Step Open() { return Command(r::kCmdVoice); }
     VoiceSettingsDialog& Dialog() {
-        auto* dialog = dynamic_cast<VoiceSettingsDialog*>(System().ModalStack().back());
+        auto* dialog = dynamic_cast<VoiceSettingsDialog*>(System().Input().ModalStack().back());
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
@@ -194,9 +194,9 @@ TEST_F(VoiceDialog, SwitchingSpeechOffReleasesTheEngineAndOnMakesANewOne) {
                  EXPECT_EQ(made.interest, kAllSpeechEvents);
                  // Its notification reaches a live window (a post to none is dropped).
                  ASSERT_TRUE(made.notify);
-                 const std::size_t pending = System().PendingMessages();
+                 const std::size_t pending = System().Loop().PendingMessages();
                  made.notify();
-                 EXPECT_EQ(System().PendingMessages(), pending + 1);
+                 EXPECT_EQ(System().Loop().PendingMessages(), pending + 1);
              }});
 }
 
@@ -205,7 +205,7 @@ TEST_F(VoiceDialog, AnEngineThatCannotBeMadeIsToldAndNothingIsStored) {
     RunWith({"UseTTS=0", "Rate=3"},
             {Open(), ClickEnable(), Type(r::kVoiceRate, u"9"), [&] { *provider_.failCreate = true; }, Ok(),
              [&] {
-                 const auto box = System().Describe().messageBox;
+                 const auto box = System().Automation().Describe().messageBox;
                  ASSERT_TRUE(box.has_value());
                  message = platform::ToUtf8(box->text);
                  device_.PushKey(platform::kKeyAction);
@@ -231,7 +231,7 @@ TEST_F(VoiceDialog, TheCommandStopsSpeechAndCancelStillLaysThePageOutAgain) {
     RunWith({"UseTTS=1", "Voice=English (America)"},
             {Command(r::kCmdSpeak), [&] { paints = Window().View().fullPaints; }, Open(),
              [&] { EXPECT_EQ(provider_.record->stops, 1); }, Press(platform::kKeyBack), [&] {
-                 EXPECT_EQ(System().ActiveWindow(), &Window());
+                 EXPECT_EQ(System().Input().ActiveWindow(), &Window());
                  EXPECT_GT(Window().View().fullPaints, paints);
                  EXPECT_TRUE(Current().useSpeech);
              }});

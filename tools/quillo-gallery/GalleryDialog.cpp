@@ -173,7 +173,7 @@ bool GalleryDialog::DrawSwatch(const Message& message) {
     LogFont big = StockSystemFont();
     big.height = -28;
     big.weight = LogFont::kBoldWeight;
-    const Font& font = System()->GetFont(big);
+    const Font& font = System()->Fonts().GetFont(big);
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
     canvas.SetTextColor(Rgb(250, 230, 160));
     const int w = font.Measure(u"Abc");

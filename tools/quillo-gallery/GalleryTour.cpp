@@ -23,7 +23,7 @@ int RunTour(HeadlessDevice& device, const std::string& folder) {
     };
     const auto key = [&](int k) { return [&device, k] { device.PushKey(k); }; };
     const auto menu = [&](std::vector<std::u16string> path) {
-        return [&system, path] { system.ChooseMenuPath(path); };
+        return [&system, path] { system.Automation().ChooseMenuPath(path); };
     };
     std::vector<std::function<void()>> steps = {
         [&] { snap("gallery"); },

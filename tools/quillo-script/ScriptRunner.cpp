@@ -98,7 +98,7 @@ private:
             case StepKind::kTap: device_->PushTap(step.x, step.y); return true;
             case StepKind::kType: device_->PushText(step.text); return true;
             case StepKind::kMenu:
-                if (!system || !system->ChooseMenuPath(step.path)) Fail(step, "no menu item has this path");
+                if (!system || !system->Automation().ChooseMenuPath(step.path)) Fail(step, "no menu item has this path");
                 return true;
             case StepKind::kClock: return AdvanceClock(step, system);
             case StepKind::kTime:
@@ -108,7 +108,7 @@ private:
                 if (!device_->WriteScreenPng(step.file)) Fail(step, "cannot write " + step.file);
                 return true;
             case StepKind::kDump:
-                if (system) out_ << platform::FormatScreenModel(system->Describe());
+                if (system) out_ << platform::FormatScreenModel(system->Automation().Describe());
                 out_.flush();
                 return true;
         }
@@ -129,7 +129,7 @@ private:
             advance = std::min(advance, kSpeechRoundMs);
         }
         if (system) {
-            if (const std::optional<std::uint64_t> delay = system->NextTimerDelay()) {
+            if (const std::optional<std::uint64_t> delay = system->Loop().NextTimerDelay()) {
                 // A timer due now ticks first; the loop delivers it before the next round.
                 if (*delay == 0) return false;
                 advance = std::min(advance, *delay);

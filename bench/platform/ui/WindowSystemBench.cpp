@@ -72,7 +72,7 @@ void BM_PostAndDeliver1000(benchmark::State& state) {
         WindowSystem& system = *WindowSystem::Current();
         for (auto _ : state) {
             for (int i = 0; i < 1000; ++i) Post(dialog.Handle(), kMsgUser + 7, 0, i);
-            system.ProcessPending();
+            system.Loop().ProcessPending();
         }
     });
 }
@@ -86,9 +86,9 @@ void BM_OpenReaderMenu(benchmark::State& state) {
         MenuBar* bar = dialog.GetMenuBar();
         for (auto _ : state) {
             bar->OpenDropDown();
-            system.UpdateScreen();
-            system.OpenMenu()->Cancel();
-            system.UpdateScreen();
+            system.Compositor().UpdateScreen();
+            system.Menus().OpenMenu()->Cancel();
+            system.Compositor().UpdateScreen();
         }
     });
 }

@@ -295,7 +295,7 @@ TEST_F(ControlsTest, FocusMovesSkipDisabledControlsAndWrap) {
     Run({[&](TestDialog& d) {
         d.FocusControl(10);
         for (int i = 0; i < 8; ++i) {
-            order.push_back(system_->Focus()->Id());
+            order.push_back(system_->Input().Focus()->Id());
             d.MoveFocus(true);
         }
     }});

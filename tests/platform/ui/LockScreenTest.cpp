@@ -88,18 +88,18 @@ TEST_F(LockScreenTest, TheLockCoversTheWholeScreenSwallowsInputAndLetsTimersRun)
                Tap(20, 630);
                Type(u"12");
                device_.AdvanceClock(1000);
-               menuChosen = system_->ChooseMenuPath({u"Next"});
+               menuChosen = system_->Automation().ChooseMenuPath({u"Next"});
            },
            [&] { device_.AdvanceClock(1000); },
            [&] { device_.AdvanceClock(1000); },
            [&] {
-               EXPECT_TRUE(system_->IsLocked());
+               EXPECT_TRUE(system_->Input().IsLocked());
                EXPECT_EQ(heard_.commands, 0);
                EXPECT_EQ(heard_.keys, 0);
                EXPECT_EQ(heard_.taps, 0);
                EXPECT_EQ(heard_.hotKeys, 0);
                EXPECT_GE(heard_.ticks, ticksBeforeLock + 3);
-               EXPECT_EQ(system_->OpenMenu(), nullptr);
+               EXPECT_EQ(system_->Menus().OpenMenu(), nullptr);
                Press(kKeySoftLeft);
                Press(kKeySoftRight);
            },
@@ -118,7 +118,7 @@ TEST_F(LockScreenTest, TheLockCoversTheWholeScreenSwallowsInputAndLetsTimersRun)
     EXPECT_EQ(softKeys, lock);
     EXPECT_EQ(barAfter, theme::kBar);
     EXPECT_EQ(heard_.hotKeys, 1);
-    EXPECT_FALSE(system_->IsLocked());
+    EXPECT_FALSE(system_->Input().IsLocked());
 }
 
 TEST_F(LockScreenTest, OnlyTheShellsLockKeyLocksAndLockingTwiceKeepsOneLockScreen) {
@@ -126,25 +126,25 @@ TEST_F(LockScreenTest, OnlyTheShellsLockKeyLocksAndLockingTwiceKeepsOneLockScree
     std::size_t windowsWhenLocked = 0, windowsLockedTwice = 0;
     Steps({[&] {
                SendLock(kKeyHash);
-               EXPECT_FALSE(system_->IsLocked());
+               EXPECT_FALSE(system_->Input().IsLocked());
                SendLock();
-               windowsWhenLocked = system_->TopLevelWindows().size();
+               windowsWhenLocked = system_->Compositor().TopLevelWindows().size();
                SendLock();
-               system_->Lock();
-               windowsLockedTwice = system_->TopLevelWindows().size();
+               system_->Input().Lock();
+               windowsLockedTwice = system_->Compositor().TopLevelWindows().size();
                Press(kKeySoftLeft);
                Press(kKeySoftRight);
            },
            [&] { Press(kKeySoftLeft); }});
     EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_EQ(windowsLockedTwice, windowsWhenLocked);
-    EXPECT_FALSE(system_->IsLocked());
+    EXPECT_FALSE(system_->Input().IsLocked());
 }
 
 TEST_F(LockScreenTest, TheWindowsCloseButtonStillReachesTheProgram) {
     TestDialog dialog(90, Recorder());
     Steps({[&] {
-        system_->Lock();
+        system_->Input().Lock();
         device_.PushClose();
     }});
     EXPECT_EQ(dialog.RunModal(*system_), kIdCancel);
@@ -155,12 +155,12 @@ TEST_F(LockScreenTest, TheLockFollowsTheScreenWhenItChangesSize) {
     Color corner = 0;
     bool lockedAfter = false;
     Steps({[&] {
-               system_->Lock();
+               system_->Input().Lock();
                device_.PushResize(600, 900);
            },
            [&] {
                corner = Screen().Pixel(595, 895);
-               lockedAfter = system_->IsLocked();
+               lockedAfter = system_->Input().IsLocked();
                Press(kKeySoftLeft);
                Press(kKeySoftRight);
            },

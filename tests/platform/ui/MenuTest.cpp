@@ -140,9 +140,9 @@ TEST_F(MenuTest, BackClosesTheNestedPopUpThenTheMenu) {
            [&] { Press(kKeyUp); },     // wraps to Exit
            [&] { Press(kKeyUp); },     // Book
            [&] { Press(kKeyRight); },  // Book -> Find
-           [&] { open = system_->Describe(); Press(kKeyBack); },
-           [&] { afterBack = system_->Describe(); Press(kKeyBack); },
-           [&] { EXPECT_EQ(system_->OpenMenu(), nullptr); Press(kKeyBack); }});
+           [&] { open = system_->Automation().Describe(); Press(kKeyBack); },
+           [&] { afterBack = system_->Automation().Describe(); Press(kKeyBack); },
+           [&] { EXPECT_EQ(system_->Menus().OpenMenu(), nullptr); Press(kKeyBack); }});
     Run();
     ASSERT_EQ(open.menu.size(), 2u);
     EXPECT_TRUE(open.menu[0][3].selected);
@@ -157,12 +157,12 @@ TEST_F(MenuTest, AMenuChosenByTapsSendsItsCommand) {
     Steps({[&] { Tap(400, 630); },  // the right half of the soft-key bar
            [&] {
                // Tap "Book", then in its pop-up "Go to page".
-               const MenuPopup& root = system_->OpenMenu()->Level(0);
+               const MenuPopup& root = system_->Menus().OpenMenu()->Level(0);
                const Rect item = root.ItemRect(3).Offset(root.ScreenRect().left, root.ScreenRect().top);
                Tap(item.left + 10, item.top + 5);
            },
            [&] {
-               const MenuPopup& book = system_->OpenMenu()->Level(1);
+               const MenuPopup& book = system_->Menus().OpenMenu()->Level(1);
                const Rect item = book.ItemRect(1).Offset(book.ScreenRect().left, book.ScreenRect().top);
                Tap(item.left + 10, item.top + 5);
            },
@@ -191,9 +191,9 @@ TEST_F(MenuTest, MenusOpenUpwardsFromTheRightSoftKeyAndNestLeftwards) {
            [&] { Press(kKeyDown); },
            [&] { Press(kKeyRight); },
            [&] {
-               root = system_->OpenMenu()->Level(0).ScreenRect();
-               nested = system_->OpenMenu()->Level(1).ScreenRect();
-               const MenuPopup& level = system_->OpenMenu()->Level(0);
+               root = system_->Menus().OpenMenu()->Level(0).ScreenRect();
+               nested = system_->Menus().OpenMenu()->Level(1).ScreenRect();
+               const MenuPopup& level = system_->Menus().OpenMenu()->Level(0);
                rootItem = level.ItemRect(2).Offset(root.left, root.top);
                Press(kKeyBack);
            },
@@ -234,7 +234,7 @@ TEST_F(MenuTest, TheSelectedItemIsInvertedAndTheSoftKeyLabelsAreCentred) {
                Press(kKeySoftRight);
            },
            [&] {
-               const MenuPopup& level = system_->OpenMenu()->Level(0);
+               const MenuPopup& level = system_->Menus().OpenMenu()->Level(0);
                const Rect r = level.ItemRect(0).Offset(level.ScreenRect().left, level.ScreenRect().top);
                selectedFill = Screen().Pixel(r.right - 3, r.top + 2);
                const Rect other = level.ItemRect(2).Offset(level.ScreenRect().left, level.ScreenRect().top);
@@ -254,7 +254,7 @@ TEST_F(MenuTest, TheSelectedItemIsInvertedAndTheSoftKeyLabelsAreCentred) {
 TEST_F(MenuTest, APopUpChangedInInitMenuPopupShowsTheChange) {
     ScreenModel model;
     Steps({[&] { Press(kKeySoftRight); },
-           [&] { EXPECT_TRUE(system_->ChooseMenuPath({u"File", u"book.txt"})); },
+           [&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"File", u"book.txt"})); },
            [&] { Press(kKeyBack); }});
     Run([&](TestDialog&, const Message& m) {
         if (m.id != kMsgInitMenuPopup) return;
@@ -270,17 +270,17 @@ TEST_F(MenuTest, APopUpChangedInInitMenuPopupShowsTheChange) {
 
 TEST_F(MenuTest, AMenuPathIsFollowedAsAUserWould) {
     bool wrong = true, toPopup = true, greyed = true, right = false;
-    Steps({[&] { wrong = system_->ChooseMenuPath({u"Book", u"Nothing"}); },
-           [&] { toPopup = system_->ChooseMenuPath({u"Book", u"Find"}); },
-           [&] { greyed = system_->ChooseMenuPath({u"Greyed"}); },
-           [&] { right = system_->ChooseMenuPath({u"Book", u"Find", u"Next"}); },
+    Steps({[&] { wrong = system_->Automation().ChooseMenuPath({u"Book", u"Nothing"}); },
+           [&] { toPopup = system_->Automation().ChooseMenuPath({u"Book", u"Find"}); },
+           [&] { greyed = system_->Automation().ChooseMenuPath({u"Greyed"}); },
+           [&] { right = system_->Automation().ChooseMenuPath({u"Book", u"Find", u"Next"}); },
            [&] { Press(kKeyBack); }});
     Run();
     EXPECT_FALSE(wrong);
     EXPECT_FALSE(toPopup);
     EXPECT_FALSE(greyed);
     EXPECT_TRUE(right);
-    EXPECT_EQ(system_->OpenMenu(), nullptr);
+    EXPECT_EQ(system_->Menus().OpenMenu(), nullptr);
     // Every attempt opened and closed the menu; only the last one chose.
     const std::vector<std::string> expected = {
         "enter", "popup Alpha at 0", "popup Find at 3", "exit",
@@ -294,7 +294,7 @@ TEST_F(MenuTest, APathIsFollowedFromTheTopOfAMenuAlreadyOpen) {
     Steps({[&] { Press(kKeySoftRight); },
            [&] { Press(kKeyDown); },
            [&] { Press(kKeyRight); },
-           [&] { EXPECT_TRUE(system_->ChooseMenuPath({u"Alpha"})); },
+           [&] { EXPECT_TRUE(system_->Automation().ChooseMenuPath({u"Alpha"})); },
            [&] { Press(kKeyBack); }});
     Run();
     EXPECT_EQ(log_.back(), "command 101");
@@ -312,7 +312,7 @@ TEST_F(MenuTest, AHotKeyReachesItsWindowInsideAMenuUntilGivenUp) {
         Steps({[&] { Press(kKeySoftRight); },
                [&] { Press(kKeyDown); },
                [&] {
-                   selected = system_->OpenMenu()->Level(0).Selected();
+                   selected = system_->Menus().OpenMenu()->Level(0).Selected();
                    Press(kKeyBack);
                },
                [&] { Press(kKeyBack); }});
@@ -328,8 +328,8 @@ TEST_F(MenuTest, AHotKeyReachesItsWindowInsideAMenuUntilGivenUp) {
 
 TEST_F(MenuTest, AMenuOpenedWithoutALoopLetsGoWhenClosedByAKey) {
     Steps({[&] { EXPECT_TRUE(bar_->OpenDropDown()); },
-           [&] { EXPECT_NE(system_->OpenMenu(), nullptr); Press(kKeyBack); },
-           [&] { EXPECT_EQ(system_->OpenMenu(), nullptr); Press(kKeySoftLeft); },
+           [&] { EXPECT_NE(system_->Menus().OpenMenu(), nullptr); Press(kKeyBack); },
+           [&] { EXPECT_EQ(system_->Menus().OpenMenu(), nullptr); Press(kKeySoftLeft); },
            [&] { Press(kKeyBack); }});
     Run();
     const std::vector<std::string> expected = {"enter", "popup Alpha at 0", "exit", "command 300"};
@@ -343,7 +343,7 @@ TEST_F(MenuTest, ABarMovedBelowTheScreenStillOpensItsMenuAboveTheScreenEdge) {
                Press(kKeySoftRight);
            },
            [&] {
-               root = system_->OpenMenu()->Level(0).ScreenRect();
+               root = system_->Menus().OpenMenu()->Level(0).ScreenRect();
                Press(kKeyBack);
            },
            [&] { Press(kKeyBack); }});

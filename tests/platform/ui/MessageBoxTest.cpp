@@ -51,7 +51,7 @@ protected:
 TEST_F(MessageBoxTest, AnswersByKeysTapsAndSoftKeys) {
     const auto button = [&](int index) {
         return [this, index] {
-            auto* box = dynamic_cast<MessageBoxWindow*>(system_->ActiveWindow());
+            auto* box = dynamic_cast<MessageBoxWindow*>(system_->Input().ActiveWindow());
             ASSERT_NE(box, nullptr);
             const Rect r = box->ButtonRect(index).Offset(box->ScreenRect().left, box->ScreenRect().top);
             Tap(r.left + 5, r.top + 5);
@@ -84,8 +84,8 @@ TEST_F(MessageBoxTest, DescribesItselfAndDrawsTheErrorIcon) {
     ScreenModel model;
     Color icon = 0;
     Answer(kMessageBoxOk | kMessageBoxIconError, [&] {
-        model = system_->Describe();
-        Window* box = system_->ActiveWindow();
+        model = system_->Automation().Describe();
+        Window* box = system_->Input().ActiveWindow();
         const Rect r = box->ScreenRect();
         icon = Screen().Pixel(r.left + 16 + 4, r.top + 16 + 16);
         Press(kKeyAction);
@@ -117,7 +117,7 @@ TEST_F(MessageBoxTest, TheWaitCursorShowsUntilTheLastRestore) {
             }
             centre.push_back(before);
             centre.push_back(Screen().Pixel(240, 320 - 28));
-            EXPECT_TRUE(system_->Describe().waitCursor);
+            EXPECT_TRUE(system_->Automation().Describe().waitCursor);
             RestoreCursor(d);
             centre.push_back(Screen().Pixel(240, 320 - 28));
             EXPECT_FALSE(IsWaitCursorShown(d));
@@ -147,7 +147,7 @@ TEST_F(MessageBoxTest, TheScreenModelListsWindowsControlsAndTheOpenMenu) {
         }
         return EndOnOkCancel(d, m);
     });
-    Steps({[&] { Press(kKeySoftRight); }, [&] { text = FormatScreenModel(system_->Describe()); Press(kKeyBack); },
+    Steps({[&] { Press(kKeySoftRight); }, [&] { text = FormatScreenModel(system_->Automation().Describe()); Press(kKeyBack); },
            [&] { Press(kKeyBack); }});
     dialog.RunModal(*system_);
     const std::string expected =

@@ -52,7 +52,7 @@ TEST_F(ShellTest, TheTaskBarIsFoundByClassAndTitleAndShowsTheActiveTitleAndClock
                // The clock moves on at the turn of the minute.
                device_.AdvanceClock(30000);
            },
-           [&] { later = system_->GetTaskBar().ClockText(); Press(kKeyBack); }});
+           [&] { later = system_->Shell().GetTaskBar().ClockText(); Press(kKeyBack); }});
     dialog.RunModal(*system_);
     EXPECT_EQ(title, u"war.txt");
     EXPECT_EQ(clock, u"09:05");
@@ -73,13 +73,13 @@ TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
                tray = system_->FindWindow(u"Tray", u"Tray");
                tray->Show(false);
                // What full-screen mode does: the window over the whole screen, the bar below it.
-               dialog.Move(system_->ScreenBounds(), true);
+               dialog.Move(system_->Shell().ScreenBounds(), true);
                dialog.GetMenuBar()->Move({0, 640, 480, 666}, true);
            },
            [&] {
                hiddenTop = Screen().Pixel(5, 5);
                tray->Send(kMsgHotKey, TaskBar::kLockHotKeyId, 0x00C60000);
-               locked = system_->IsLocked();
+               locked = system_->Input().IsLocked();
                Press(kKeySoftLeft);
                Press(kKeySoftRight);
            },
@@ -88,7 +88,7 @@ TEST_F(ShellTest, TheTaskBarCanBeHiddenAndTakesTheLockHotKey) {
     EXPECT_EQ(top, theme::kBar);
     EXPECT_EQ(hiddenTop, theme::kWindow);
     EXPECT_TRUE(locked);
-    EXPECT_FALSE(system_->IsLocked());
+    EXPECT_FALSE(system_->Input().IsLocked());
 }
 
 TEST_F(ShellTest, SizedToTheFullScreenADialogLaysItsControlsOutFromTheTemplate) {
@@ -123,7 +123,7 @@ TEST_F(ShellTest, TheDoneButtonSendsOkToTheDialog) {
     bool shown = false;
     TestDialog dialog(80, EndOnOkCancel);
     Steps({[&] {
-        TaskBar& bar = system_->GetTaskBar();
+        TaskBar& bar = system_->Shell().GetTaskBar();
         shown = bar.ShowsDoneButton();
         const Rect button = bar.DoneButtonRect();
         Tap(button.left + 5, button.top + 5);
@@ -135,8 +135,8 @@ TEST_F(ShellTest, TheDoneButtonSendsOkToTheDialog) {
 TEST_F(ShellTest, TheShellCanBeMadeToFail) {
     bool init = true;
     MenuBar* bar = reinterpret_cast<MenuBar*>(1);
-    system_->SetShellFailure(ShellOperation::kInitDialog, true);
-    system_->SetShellFailure(ShellOperation::kCreateMenuBar, true);
+    system_->Automation().SetShellFailure(ShellOperation::kInitDialog, true);
+    system_->Automation().SetShellFailure(ShellOperation::kCreateMenuBar, true);
     TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
         if (m.id == kMsgInitDialog) {
             init = InitDialog(d, kShellSizeFullScreen);
@@ -160,12 +160,12 @@ TEST_F(ShellTest, TheSoftKeyBarBelongsToItsDialogAndGoesWithIt) {
     Steps({[&] {
         rect = bar->ScreenRect();
         EXPECT_EQ(dialog.GetMenuBar(), bar);
-        EXPECT_EQ(system_->MenuBarOf(dialog), bar);
+        EXPECT_EQ(system_->Shell().MenuBarOf(dialog), bar);
         Press(kKeySoftLeft);
     }});
     EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
     EXPECT_EQ(rect, (Rect{0, 614, 480, 640}));
-    EXPECT_EQ(system_->MenuBarOf(dialog), nullptr);
+    EXPECT_EQ(system_->Shell().MenuBarOf(dialog), nullptr);
 }
 
 TEST_F(ShellTest, NavigatingBackHasNowhereToGo) {

@@ -102,7 +102,7 @@ TEST_F(WindowSystemTest, NestedModalLoopsReturnTheirResultsInOrder) {
         if (m.id == kMsgUser) {
             const int result = inner.RunModal(&d);
             events.push_back("inner gave " + std::to_string(result));
-            EXPECT_EQ(system_->ActiveWindow(), &d);
+            EXPECT_EQ(system_->Input().ActiveWindow(), &d);
             d.EndDialog(3);
         }
         if (m.id == kMsgDestroy) events.push_back("outer destroy");
@@ -112,7 +112,7 @@ TEST_F(WindowSystemTest, NestedModalLoopsReturnTheirResultsInOrder) {
     const std::vector<std::string> expected = {"outer init", "inner init", "inner destroy", "inner gave 7",
                                                "outer destroy"};
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(system_->ActiveWindow(), nullptr);
+    EXPECT_EQ(system_->Input().ActiveWindow(), nullptr);
 }
 
 TEST_F(WindowSystemTest, ADialogWithoutTemplateGivesMinusOne) {
@@ -254,7 +254,7 @@ TEST_F(WindowSystemTest, AHotKeyGoesToItsWindowOnlyWhileRegistered) {
                EXPECT_TRUE(dialog.RegisterHotKey(52, 0, '4'));
                // The key is held: nobody may take it again, not even the holder under another id.
                EXPECT_FALSE(dialog.RegisterHotKey(53, 0, '4'));
-               EXPECT_EQ(system_->HotKeyHolder(0, '4'), &dialog);
+               EXPECT_EQ(system_->Input().HotKeyHolder(0, '4'), &dialog);
                device_.PushKey('4');
                Type(u"4");
            },
@@ -281,7 +281,7 @@ TEST_F(WindowSystemTest, AKeyHeldByAnotherWindowIsRefusedUntilReleased) {
             first = d.RegisterHotKey(kKeyUp, 0, kKeyUp);
             d.UnregisterHotKey(kKeyUp);
             second = d.RegisterHotKey(kKeyUp, 0, kKeyUp);
-            EXPECT_TRUE(system_->ReleaseHotKey(0, kKeyUp));
+            EXPECT_TRUE(system_->Input().ReleaseHotKey(0, kKeyUp));
             third = d.RegisterHotKey(kKeyUp, 0, kKeyUp);
             d.EndDialog(kIdOk);
         }
@@ -311,9 +311,9 @@ TEST_F(WindowSystemTest, HotKeysAndTimersGoWithTheirWindow) {
         return std::nullopt;
     });
     dialog.RunModal(*system_);
-    EXPECT_EQ(system_->HotKeyHolder(0, kKeyStar), nullptr);
+    EXPECT_EQ(system_->Input().HotKeyHolder(0, kKeyStar), nullptr);
     // Only the task bar's clock is left.
-    const std::optional<std::uint64_t> next = system_->NextTimerDelay();
+    const std::optional<std::uint64_t> next = system_->Loop().NextTimerDelay();
     ASSERT_TRUE(next.has_value());
     EXPECT_GT(*next, 10u);
 }
@@ -371,15 +371,15 @@ TEST_F(WindowSystemTest, PaintingGoesToTheScreenAndEraseCanBeDeclined) {
 TEST_F(WindowSystemTest, AFontHandedOutStaysValidWhileMoreFontsAreMade) {
     LogFont large = StockSystemFont();
     large.height = -40;
-    const Font& first = system_->GetFont(large);
+    const Font& first = system_->Fonts().GetFont(large);
     const int height = first.Height();
     // Painters keep the fonts they asked for while they ask for more.
     for (int size = 8; size < 72; ++size) {
         LogFont other = StockSystemFont();
         other.height = -size;
-        system_->GetFont(other);
+        system_->Fonts().GetFont(other);
     }
-    EXPECT_EQ(&system_->GetFont(large), &first);
+    EXPECT_EQ(&system_->Fonts().GetFont(large), &first);
     EXPECT_EQ(first.Height(), height);
     EXPECT_GT(first.Measure(u"Locked"), 0);
 }

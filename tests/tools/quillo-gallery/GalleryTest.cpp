@@ -86,12 +86,12 @@ TEST_F(GalleryTest, TheControlsTellTheGalleryWhatTheUserDid) {
 TEST_F(GalleryTest, MenusBoxesAndTheNestedDialogAnswer) {
     std::vector<std::u16string> events;
     ScreenModel box;
-    Run({[&] { system_->ChooseMenuPath({u"More", u"Deeper", u"Leaf"}); },
-         [&] { events.push_back(gallery_.LastEvent()); system_->ChooseMenuPath({u"Error box"}); },
-         [&] { box = system_->Describe(); device_.PushKey(kKeySoftRight); },
-         [&] { events.push_back(gallery_.LastEvent()); system_->ChooseMenuPath({u"Nested dialog"}); },
+    Run({[&] { system_->Automation().ChooseMenuPath({u"More", u"Deeper", u"Leaf"}); },
+         [&] { events.push_back(gallery_.LastEvent()); system_->Automation().ChooseMenuPath({u"Error box"}); },
+         [&] { box = system_->Automation().Describe(); device_.PushKey(kKeySoftRight); },
+         [&] { events.push_back(gallery_.LastEvent()); system_->Automation().ChooseMenuPath({u"Nested dialog"}); },
          [&] { device_.PushText(u"hello"); device_.PushKey(kKeyAction); },
-         [&] { events.push_back(gallery_.LastEvent()); system_->ChooseMenuPath({u"More", u"Checked item"}); },
+         [&] { events.push_back(gallery_.LastEvent()); system_->Automation().ChooseMenuPath({u"More", u"Checked item"}); },
          [&] { events.push_back(gallery_.LastEvent()); device_.PushKey(kKeySoftLeft); }});
     const std::vector<std::u16string> expected = {u"Leaf", u"Error box 2", u"Nested 1 \"hello\"", u"Unchecked"};
     EXPECT_EQ(events, expected);
@@ -121,7 +121,7 @@ TEST_F(GalleryTest, LooksAsDesignedOnTheScreen) {
              const Rect sample = gallery_.ControlById(kSwatch)->ScreenRect();
              swatch = screen.Pixel(sample.left + 3, sample.top + 3);
              before = markShown();
-             system_->ChooseMenuPath({u"Wait"});
+             system_->Automation().ChooseMenuPath({u"Wait"});
          },
          [&] { during = markShown(); device_.AdvanceClock(1500); },
          [&] { after = markShown(); device_.PushKey(kKeySoftLeft); }});
