@@ -61,7 +61,7 @@ public:
     }
     void LockDevice() override {
         platform::WindowSystem* system = window_.System();
-        if (system && system->GetTaskBar().IsCreated()) system->Lock();
+        if (system && system->Shell().GetTaskBar().IsCreated()) system->Input().Lock();
     }
     bool RunCommand(int id) override { return window_.RunCommand(id); }
     void EndReader(int result) override { window_.EndDialog(result); }
