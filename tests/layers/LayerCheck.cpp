@@ -282,11 +282,13 @@ std::vector<std::string> CheckIncludes(const LayerTable& table, const std::vecto
     return faults;
 }
 
-std::vector<std::string> CheckLinks(const LayerTable& table, const std::vector<TextFile>& cmakeFiles) {
+std::vector<std::string> CheckLinks(const LayerTable& table, const std::vector<TextFile>& cmakeFiles,
+                                    const std::vector<TextFile>& sources) {
     std::vector<std::string> faults;
     std::map<std::string, int> targetLayer;  // -1: no sources of its own
     std::map<std::string, std::set<std::string>> links;
-    std::map<std::string, std::string> definedIn;
+    std::map<std::string, std::vector<std::string>> builds;  // a target's sources, from the root
+    std::map<std::string, std::string> owner;                // a source's stem -> its target
     for (const TextFile& file : cmakeFiles) {
         const std::string folder = std::filesystem::path(file.path).parent_path().generic_string();
         for (const CMakeCall& call : CMakeCalls(file.text)) {
@@ -301,9 +303,10 @@ std::vector<std::string> CheckLinks(const LayerTable& table, const std::vector<T
                         faults.push_back(file.path + ": " + target + " builds " + path + ", which belongs to no layer");
                     }
                     layer = std::max(layer, placed.layer);
+                    builds[target].push_back(path);
+                    owner.emplace(WithoutExtension(path), target);
                 }
                 targetLayer[target] = layer;
-                definedIn[target] = file.path;
             }
         }
     }
@@ -326,6 +329,34 @@ std::vector<std::string> CheckLinks(const LayerTable& table, const std::vector<T
         }
     }
     for (const std::string& cycle : Cycles(links)) faults.push_back("links go round: " + cycle);
+
+    // A target's sources, and the headers beside them, include only what the target links.
+    std::map<std::string, const TextFile*> byPath;
+    for (const TextFile& source : sources) byPath[source.path] = &source;
+    for (const auto& [target, paths] : builds) {
+        std::set<std::string> reach;
+        std::vector<std::string> todo{target};
+        while (!todo.empty()) {
+            const std::string next = todo.back();
+            todo.pop_back();
+            if (!reach.insert(next).second) continue;
+            for (const std::string& library : links[next]) todo.push_back(library);
+        }
+        std::set<std::string> files(paths.begin(), paths.end());
+        for (const std::string& path : paths) {
+            if (path.ends_with(".cpp")) files.insert(WithoutExtension(path) + ".h");
+        }
+        for (const std::string& path : files) {
+            const auto source = byPath.find(path);
+            if (source == byPath.end()) continue;
+            for (const Include& include : QuotedIncludes(source->second->text)) {
+                const auto library = owner.find(WithoutExtension(include.path));
+                if (library == owner.end() || reach.contains(library->second)) continue;
+                faults.push_back(path + ":" + std::to_string(include.line) + " includes " + include.path + " of " +
+                                 library->second + ", which " + target + " does not link");
+            }
+        }
+    }
     return faults;
 }
 

@@ -11,7 +11,9 @@
 //   tree that belongs to no layer (the tests, say);
 // - the names do not include each other in a cycle, not even within one layer;
 // - the libraries and programs of the CMake files do not link in a cycle, and one made of sources
-//   links nothing above its own layer (the highest layer of its sources).
+//   links nothing above its own layer (the highest layer of its sources);
+// - a library's sources, and the headers beside them, include a file of another library only when
+//   they link it, directly or through others.
 #pragma once
 
 #include <filesystem>
@@ -51,7 +53,9 @@ std::vector<std::string> CheckIncludes(const LayerTable& table, const std::vecto
                                        const std::function<bool(const std::string& path)>& exists);
 
 // Faults of the CMake files' targets and links; each file's path is that of its CMakeLists.txt.
-std::vector<std::string> CheckLinks(const LayerTable& table, const std::vector<TextFile>& cmakeFiles);
+// The sources are those the includes are read from.
+std::vector<std::string> CheckLinks(const LayerTable& table, const std::vector<TextFile>& cmakeFiles,
+                                    const std::vector<TextFile>& sources);
 
 // The tree as the checks read it: the C and C++ sources and the CMake files under root, leaving
 // out tests/, bench/, fuzz/, hidden folders and build trees (any folder holding CMakeCache.txt).

@@ -96,33 +96,49 @@ TEST(LayerIncludes, OnlyIncludesDownwardOrWithinALayerPass) {
     }
 }
 
-TEST(LayerLinks, LinksGoDownAndNeverRound) {
+TEST(LayerLinks, LinksGoDownNeverRoundAndCoverWhatIsIncluded) {
     const LayerTable table = ParseLayerTable(kReadme);
     struct Case {
         const char* name;
         std::vector<TextFile> cmakeFiles;
+        std::vector<TextFile> sources;
         std::vector<std::string> faults;
     };
     const TextFile sys{"sys/CMakeLists.txt", "add_library(sys_lib STATIC File.cpp)\n"};
+    const TextFile text{"core/Text.cpp", "#include \"core/Text.h\"\n#include \"sys/File.h\"\n"};
     const Case cases[] = {
         {"down",
          {sys, {"core/CMakeLists.txt", "# The core.\nadd_library(core_lib STATIC\n  Text.cpp)\n"
                                        "target_link_libraries(core_lib PUBLIC sys_lib PkgConfig::ZLIB)\n"}},
+         {text},
          {}},
         {"up",
          {sys, {"ui/CMakeLists.txt", "add_library(ui_lib STATIC Window.cpp)\n"},
           {"core/CMakeLists.txt", "add_library(core_lib STATIC Text.cpp)\ntarget_link_libraries(core_lib PRIVATE ui_lib)\n"}},
+         {},
          {"core/CMakeLists.txt: core_lib (layer core) links ui_lib (layer ui)"}},
         {"round",
          {{"core/CMakeLists.txt", "add_library(a INTERFACE)\nadd_library(b INTERFACE)\n"
                                   "target_link_libraries(a INTERFACE b)\ntarget_link_libraries(b INTERFACE a)\n"}},
+         {},
          {"links go round: a -> b -> a"}},
         {"a source in no layer",
          {{"other/CMakeLists.txt", "add_executable(tool main.cpp)\n"}},
+         {},
          {"other/CMakeLists.txt: tool builds other/main.cpp, which belongs to no layer"}},
+        {"included but not linked",
+         {sys, {"core/CMakeLists.txt", "add_library(core_lib STATIC Text.cpp)\n"}},
+         {text, {"core/Text.h", "#pragma once\n#include \"sys/File.h\"\n"}},
+         {"core/Text.cpp:2 includes sys/File.h of sys_lib, which core_lib does not link",
+          "core/Text.h:2 includes sys/File.h of sys_lib, which core_lib does not link"}},
+        {"linked through another",
+         {sys, {"more/CMakeLists.txt", "add_library(more_lib STATIC Rope.cpp)\ntarget_link_libraries(more_lib PUBLIC sys_lib)\n"},
+          {"core/CMakeLists.txt", "add_library(core_lib STATIC Text.cpp)\ntarget_link_libraries(core_lib PUBLIC more_lib)\n"}},
+         {text},
+         {}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> faults = CheckLinks(table, c.cmakeFiles);
+        const std::vector<std::string> faults = CheckLinks(table, c.cmakeFiles, c.sources);
         ASSERT_EQ(faults.size(), c.faults.size()) << c.name << "\n" << Joined(faults);
         for (std::size_t i = 0; i < faults.size(); ++i) EXPECT_EQ(faults[i], c.faults[i]) << c.name;
     }
@@ -150,7 +166,7 @@ TEST(ProjectLayers, EveryLinkKeepsTheLayersOfTheReadme) {
     ASSERT_GE(table.size(), 2u);
     const std::vector<TextFile> cmakeFiles = ReadCMakeFiles(QUILLO_SOURCE_DIR);
     ASSERT_FALSE(cmakeFiles.empty());
-    const std::vector<std::string> faults = CheckLinks(table, cmakeFiles);
+    const std::vector<std::string> faults = CheckLinks(table, cmakeFiles, ReadSources(QUILLO_SOURCE_DIR));
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
