@@ -46,9 +46,7 @@ constexpr int kSignalCloseLimit = 100;
 // first requests. Safe from any thread.
 void RequestClose(platform::WindowSystem& system, int round = 0) {
     system.Automation().PostStep([&system, round] {
-        platform::InputEvent close;
-        close.kind = platform::InputKind::kClose;
-        system.Input().RouteInput(close);
+        system.Automation().RequestClose();
         if (round + 1 < kSignalCloseLimit) RequestClose(system, round + 1);
     });
 }

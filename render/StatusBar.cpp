@@ -18,10 +18,12 @@ constexpr platform::Color kProgressGrey = platform::Rgb(162, 162, 162);
 constexpr int kProgressPen = 2;
 constexpr int kGap = 3;  // between the items, and at both ends of the progress line
 
-void Join(WideString& text, const WideString& part) {
-    if (part.empty()) return;
-    if (!text.empty()) text.push_back(u' ');
-    text += part;
+// Appends a part to the text being made in `out` after the unit kept for the leading space, with a
+// space before it unless it is the first; an empty part adds nothing.
+void Join(StatusChars& out, const char* part) {
+    if (*part == '\0') return;
+    if (out.length > 1 && out.length < out.units.size()) out.units[out.length++] = u' ';
+    for (; *part != '\0' && out.length < out.units.size(); ++part) out.units[out.length++] = static_cast<char16_t>(*part);
 }
 
 // The share of the book before the page start, applied to a length in pixels and rounded down.
@@ -52,20 +54,22 @@ void TileDown(Canvas& canvas, const Bitmap& strip, int left, int top, int bottom
 
 }  // namespace
 
-WideString StatusText(const StatusInfo& info) {
+StatusChars StatusTextChars(const StatusInfo& info) {
+    // Every part is ASCII, so the text is made without a conversion and without the heap.
     char buffer[32];
-    WideString text;
+    StatusChars text;
+    text.length = 1;  // the space at the start, put there once something is shown
     if (info.showBattery) {
         if (info.batteryPercent >= 0 && info.batteryPercent <= 100) {
             std::snprintf(buffer, sizeof buffer, "%i%%", info.batteryPercent);
         } else {
             std::snprintf(buffer, sizeof buffer, "??%%");
         }
-        Join(text, WorkingToWide(buffer));
+        Join(text, buffer);
     }
     if (info.pagesMode == 1) {
         std::snprintf(buffer, sizeof buffer, "%i/%i", info.pageIndex + 1, info.pageCount);
-        Join(text, WorkingToWide(buffer));
+        Join(text, buffer);
     } else if (info.pagesMode == 2) {
         // The share of the book up to the page's end, rounded down. Whole numbers keep the last
         // page at 100% for every book size: single precision loses that already for books of
@@ -75,15 +79,19 @@ WideString StatusText(const StatusInfo& info) {
             percent = (static_cast<std::int64_t>(info.pageStart) + info.pageLength) * 100 / info.bookSize;
         }
         std::snprintf(buffer, sizeof buffer, "P:%lli%%", static_cast<long long>(percent));
-        Join(text, WorkingToWide(buffer));
+        Join(text, buffer);
     }
     if (info.showTime) {
         std::snprintf(buffer, sizeof buffer, "%.2i:%.2i", info.hour, info.minute);
-        Join(text, WorkingToWide(buffer));
+        Join(text, buffer);
     }
-    if (!text.empty()) text = u" " + text + u" ";
+    if (text.length == 1) return {};
+    text.units[0] = u' ';
+    if (text.length < text.units.size()) text.units[text.length++] = u' ';
     return text;
 }
+
+WideString StatusText(const StatusInfo& info) { return WideString(StatusTextChars(info).View()); }
 
 std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const StatusBarInput& input) {
     if (!input.showPane) return std::nullopt;
@@ -93,7 +101,8 @@ std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const 
     const int bmW = strip.Width();
     const int bmH = strip.Height();
     const int fh = input.statusFontHeight;
-    const WideString text = StatusText(input.info);
+    const StatusChars chars = StatusTextChars(input.info);
+    const std::u16string_view text = chars.View();
     const int tw = input.statusFont.Measure(text);
 
     auto drawText = [&](Point reference) {

@@ -6,7 +6,9 @@
 // the text and every measurement are computed anew on each draw.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <optional>
 
 #include "render/StatusBitmaps.h"
@@ -39,6 +41,14 @@ struct StatusInfo {
 // The battery, the position and the clock, each empty when switched off, joined by single spaces
 // and, when anything is shown, with one space at each end: ' 87% 12/40 09:05 '.
 WideString StatusText(const StatusInfo& info);
+// The same text in a buffer of its own, which the status bar draws from at every paint without
+// using the heap.
+struct StatusChars {
+    std::array<char16_t, 64> units{};
+    std::size_t length = 0;
+    std::u16string_view View() const { return {units.data(), length}; }
+};
+StatusChars StatusTextChars(const StatusInfo& info);
 
 // Whether some bookmark offset lies on the page: pageStart <= k <= pageStart + pageLength - 1.
 // Bookmarks is an ordered map keyed by book offset.

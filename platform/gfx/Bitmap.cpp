@@ -38,7 +38,11 @@ void Bitmap::Reset(int width, int height, Color fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, fill & 0xFFFFFF);
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    // A window dragged larger asks for a little more at every step: the pixels grow by half again
+    // at a time, so that a drag does not make a new frame at every event.
+    if (count > pixels_.capacity()) pixels_.reserve(std::max(count, pixels_.capacity() + pixels_.capacity() / 2));
+    pixels_.assign(count, fill & 0xFFFFFF);
 }
 
 Bitmap::Bitmap(int width, int height, std::vector<Color> pixels) : Bitmap(width, height, kBlack) {

@@ -48,7 +48,9 @@ void MenuBar::Press(int side) {
     const SoftKey& key = Key(side);
     if (!system || !Owner() || !key.enabled) return;
     if (key.kind == SoftKeyKind::kCommand) {
-        Owner()->PostMessage(kMsgCommand, MakeCommandParam(key.command), 0);
+        // The command goes to the window at once: the key press is the user's, and nothing waits
+        // between it and the answer.
+        Owner()->Send(kMsgCommand, MakeCommandParam(key.command), 0);
         return;
     }
     if (key.kind != SoftKeyKind::kDropDown) return;
