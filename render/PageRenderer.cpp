@@ -1,6 +1,7 @@
 #include "render/PageRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "text/CodePage.h"
@@ -38,7 +39,7 @@ Point AlongText(int quarter, Point p, int w) {
 // colours. The part runs from the first character whose offset lies in the range to the last, so
 // a justification space or a hyphen between two matched characters is part of it.
 void DrawHighlight(Canvas& canvas, const PageLinesInput& input, int quarter, const LayoutLine& line,
-                   Point reference, const WideString& wide) {
+                   Point reference, std::u16string_view wide) {
     const std::int32_t hs = input.page.highlightStart;
     const std::int32_t he = input.page.highlightEnd;
     const std::size_t count = std::min(line.offsets.size(), wide.size());
@@ -59,7 +60,7 @@ void DrawHighlight(Canvas& canvas, const PageLinesInput& input, int quarter, con
     canvas.SetBackgroundMode(platform::BackgroundMode::kOpaque);
     canvas.SetBackColor(~input.backColor & 0xFFFFFF);
     canvas.SetTextColor(~input.textColor & 0xFFFFFF);
-    canvas.DrawText(input.textFont, AlongText(quarter, reference, w), std::u16string_view(wide).substr(n, m - n));
+    canvas.DrawText(input.textFont, AlongText(quarter, reference, w), wide.substr(n, m - n));
     canvas.SetBackgroundMode(savedMode);
     canvas.SetBackColor(savedBack);
     canvas.SetTextColor(savedText);
@@ -73,9 +74,20 @@ void DrawPageLines(Canvas& canvas, const PageLinesInput& input) {
     if (shown < 1) return;
     const int quarter = QuarterTurns(input.orientation);
     const bool highlight = input.page.HasHighlight();
+    // A line fits the page width, so it nearly always fits this buffer, and a page is drawn
+    // without the heap; a longer one is converted into a string of its own.
+    std::array<char16_t, 512> units;
+    WideString longLine;
     for (std::int32_t i = 0; i < shown; ++i) {
         const LayoutLine& line = lines[static_cast<std::size_t>(i)];
-        const WideString wide = WorkingToWide(line.text);
+        std::u16string_view wide;
+        if (line.text.size() <= units.size()) {
+            for (std::size_t k = 0; k < line.text.size(); ++k) units[k] = WorkingCharToWide(line.text[k]);
+            wide = {units.data(), line.text.size()};
+        } else {
+            longLine = WorkingToWide(line.text);
+            wide = longLine;
+        }
         const Point reference = LineReference(quarter, input.geometry.textRect, input.geometry.linePitch, i);
         canvas.DrawText(input.textFont, reference, wide);
         if (highlight) DrawHighlight(canvas, input, quarter, line, reference, wide);

@@ -37,6 +37,8 @@ NarrowString ToWorkingCopy(CodePage source, const NarrowString& text);
 
 // cp1251 -> UTF-16, same length, each byte through the Win table; nothing fails.
 WideString WorkingToWide(const NarrowString& text);
+// One cp1251 byte as UTF-16, through the same table.
+char16_t WorkingCharToWide(char c);
 // UTF-16 -> cp1251, same length. A unit without a cp1251 equivalent (U+0000, box drawing, every
 // unit at or above U+2328, unpaired surrogates) becomes kReplacementByte.
 NarrowString WideToWorking(const WideString& text);

@@ -28,6 +28,8 @@ NarrowString ToWorkingCopy(CodePage source, const NarrowString& text) {
     return copy;
 }
 
+char16_t WorkingCharToWide(char c) { return platform::kWinTable[static_cast<std::uint8_t>(c)]; }
+
 WideString WorkingToWide(const NarrowString& text) {
     WideString wide(text.size(), u'\0');
     for (std::size_t i = 0; i < text.size(); ++i) wide[i] = platform::kWinTable[static_cast<std::uint8_t>(text[i])];

@@ -68,16 +68,18 @@ bool ScreenCompositor::PaintTree(Window& window, bool force) {
         if (window.IsCreated()) system_.Send(window, kMsgPaint);
         painted = true;
     }
-    const std::vector<Window*> children = window.children_;
-    for (Window* child : children) {
+    // By index, without a copy: a paint handler may add or remove windows, and a frame is painted
+    // without the heap.
+    for (std::size_t i = 0; i < window.children_.size(); ++i) {
+        Window* child = window.children_[i];
         if (child->IsCreated() && child->parent_ == &window) painted = PaintTree(*child, self) || painted;
     }
     return painted;
 }
 
 void ScreenCompositor::PaintAll() {
-    const std::vector<Window*> tops = topLevels_;
-    for (Window* top : tops) {
+    for (std::size_t i = 0; i < topLevels_.size(); ++i) {
+        Window* top = topLevels_[i];
         if (top->handle_ == 0 || system_.FromHandle(top->handle_) != top) continue;
         if (PaintTree(*top, false) && top->visible_) AddDirty(top->rect_);
     }
