@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <new>
 #include <string>
@@ -92,15 +93,18 @@ void PressPageDown(platform::WindowSystem& system) {
     system.Loop().ProcessPending();
 }
 
-void BM_PageTurn(benchmark::State& state) {
+// Runs `turn` over and over in the reader on the long book, after a few page turns, and counts the
+// heap allocations of each run.
+void Measure(benchmark::State& state, const std::function<void(platform::WindowSystem&, ReaderWindow&)>& turn) {
     std::ofstream(Folder().File("quillo.cfg"), std::ios::binary | std::ios::trunc) << "File=" << LongBook() << "\r\n";
     fs::remove(LongBook() + ".trc");
     platform::SetProgramPathOverride(platform::FromNativePath(Folder().File("quillo")));
     platform::HeadlessDevice device;
     platform::WindowSystem system(device, resources::Catalog());
+    ReaderWindow* reader = nullptr;
     bool done = false;
     device.SetIdleHook([&] {
-        if (!done) {
+        if (!done && reader) {
             done = true;
             // The first pages fill what a turn keeps from one page to the next.
             for (int page = 0; page < 4; ++page) PressPageDown(system);
@@ -108,7 +112,7 @@ void BM_PageTurn(benchmark::State& state) {
             std::int64_t turns = 0;
             for (auto _ : state) {
                 const long long before = gAllocations.load(std::memory_order_relaxed);
-                PressPageDown(system);
+                turn(system, *reader);
                 allocations += gAllocations.load(std::memory_order_relaxed) - before;
                 ++turns;
             }
@@ -117,11 +121,25 @@ void BM_PageTurn(benchmark::State& state) {
         }
         device.PushClose();
     });
-    RunReaderWindow();
+    RunReaderWindow([&](ReaderWindow& window) { reader = &window; });
     device.SetIdleHook({});
     platform::SetProgramPathOverride(u"");
 }
+
+void BM_PageTurn(benchmark::State& state) {
+    Measure(state, [](platform::WindowSystem& system, ReaderWindow&) { PressPageDown(system); });
+}
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMicrosecond);
+
+// The frame alone: the page painted again into the window's frame, the screen put together and
+// presented, without a layout; what a page turn costs besides laying the page out.
+void BM_Repaint(benchmark::State& state) {
+    Measure(state, [](platform::WindowSystem& system, ReaderWindow& window) {
+        window.Invalidate(true);
+        system.Loop().ProcessPending();
+    });
+}
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
