@@ -24,6 +24,19 @@ constexpr DesktopKey kDesktopKeys[] = {
     {platform::kKeyF11, resources::kCmdFullScreen},
 };
 
+struct StepKey {
+    int virtualKey;
+    int direction;
+    bool always;  // even while the key map binds the key
+};
+
+constexpr StepKey kStepKeys[] = {
+    {platform::kKeyCtrlLeft, -1, true},
+    {platform::kKeyCtrlRight, +1, true},
+    {platform::kKeyLeft, -1, false},
+    {platform::kKeyRight, +1, false},
+};
+
 constexpr char16_t kProgramName[] = u"Quillo";
 
 }  // namespace
@@ -32,6 +45,15 @@ std::optional<int> DesktopKeyCommand(int virtualKey, const KeyMap& keyMap) {
     if (BoundKey(keyMap, virtualKey)) return std::nullopt;
     for (const DesktopKey& key : kDesktopKeys) {
         if (key.virtualKey == virtualKey) return key.command;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SentenceStepKey(int virtualKey, const KeyMap& keyMap) {
+    for (const StepKey& key : kStepKeys) {
+        if (key.virtualKey != virtualKey) continue;
+        if (!key.always && BoundKey(keyMap, virtualKey)) return std::nullopt;
+        return key.direction;
     }
     return std::nullopt;
 }

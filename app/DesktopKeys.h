@@ -16,6 +16,10 @@ namespace quillo {
 // key that is not one of them or that the key map binds to an action (the binding wins).
 std::optional<int> DesktopKeyCommand(int virtualKey, const KeyMap& keyMap);
 
+// While the book is read aloud, the sentence step a desktop key gives: -1 back, +1 forward, for
+// Ctrl+Left and Ctrl+Right always, and for Left and Right while the key map binds them to nothing.
+std::optional<int> SentenceStepKey(int virtualKey, const KeyMap& keyMap);
+
 // The desktop window's title for the reader window's own title: the book's file name followed by
 // " — Quillo", or "Quillo" alone while no book is open.
 WideString DesktopTitle(const WideString& windowTitle);

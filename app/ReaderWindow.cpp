@@ -8,6 +8,7 @@
 #include "app/HotKeys.h"
 #include "app/RecentFiles.h"
 #include "render/PageRenderer.h"
+#include "render/ReadAlongMark.h"
 #include "render/StatusBar.h"
 #include "settings/SettingsCodecs.h"
 #include "platform/system/PowerStatus.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "speech/SpeechBinding.h"
+#include "speech/ReadAlong.h"
+#include "speech/SentenceSteps.h"
 #include "speech/SpeechCommands.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
@@ -88,6 +91,7 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
         {platform::kMsgSetText, &ReaderWindow::OnSetText},
         {platform::kMsgKeyDown, &ReaderWindow::OnKeyDown},
         {platform::kMsgDisplayChange, &ReaderWindow::OnDisplayChange},
+        {platform::kMsgTap, &ReaderWindow::OnTap},
     };
     return kMap;
 }
@@ -95,6 +99,7 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
 ReaderWindow::ReaderWindow()
     : Dialog({resources::kReaderDialog, resources::kReaderMenuBar}), services_(std::make_unique<Services>(*this)), statusBitmaps_(LoadStatusBitmaps()) {
     hooks_.repaint = [this] { Repaint(); };
+    speech_.spokenWordChanged = [this] { MoveReadAlongMark(); };
 }
 
 ReaderWindow::~ReaderWindow() {
@@ -185,12 +190,32 @@ std::optional<std::intptr_t> ReaderWindow::OnSetText(const Message&) {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnKeyDown(const Message& message) {
-    const std::optional<int> command = DesktopKeyCommand(static_cast<int>(message.wParam), settings_.keyMap);
-    if (!command) return std::nullopt;
+    const int key = static_cast<int>(message.wParam);
+    const std::optional<int> step = SentenceStepKey(key, settings_.keyMap);
+    const std::optional<int> command = DesktopKeyCommand(key, settings_.keyMap);
+    if (!step && !command) return std::nullopt;
     platform::WindowSystem* system = System();
     // Keys reach the window only while it is in front; a menu or a dialog takes them first.
     if (system && (system->Menus().OpenMenu() || system->Input().ActiveWindow() != this || !HasFocus())) return 0;
-    RunCommand(*command);
+    // While the book is read aloud the arrows step by sentences; otherwise they page.
+    ReaderContext context = Context();
+    if (step && StepSentenceCommand(context, *step)) return 0;
+    if (command) RunCommand(*command);
+    return 0;
+}
+
+std::optional<std::intptr_t> ReaderWindow::OnTap(const Message& message) {
+    platform::Device* device = GetDevice();
+    const platform::Point point{platform::SignedLowWord(message.lParam), platform::SignedHighWord(message.lParam)};
+    const std::optional<std::int32_t> offset = PageOffsetAt(PageLines(), point);
+    const std::uint64_t now = device ? device->NowMs() : 0;
+    // A double click: the second of two taps on the same character within the time.
+    const bool second = offset && lastTap_.offset == offset && now - lastTap_.timeMs <= kDoubleTapMs;
+    lastTap_ = {second ? std::nullopt : offset, now};
+    if (second) {
+        ReaderContext context = Context();
+        SpeakFromWordCommand(context, *offset);
+    }
     return 0;
 }
 
@@ -345,17 +370,47 @@ std::optional<std::intptr_t> ReaderWindow::OnPaint(const Message&) {
                              PageHasBookmark(bookState_.bookmarks, page_.pageStart, page_.pageLength);
     status.readMark = bookState_.readMark;
     status.info = GatherStatusInfo(settings_, bookState_, page_, GetDevice());
-    const PaintInput input{session.area,
-                           {page_, Geometry(), settings_.orientation, fonts_.textFont, fonts_.widths,
-                            settings_.textColor, settings_.backColor},
-                           status};
-    if (statusOnlyRepaint_) {
-        ++statusPaints_;
-    } else {
+    const PaintInput input{session.area, PageLines(), status};
+    const bool full = !statusOnlyRepaint_;
+    if (full) {
         ++fullPaints_;
+    } else {
+        ++statusPaints_;
     }
     quillo::Paint(session.canvas, input, statusOnlyRepaint_);
+    if (full) {
+        // The page was painted without the mark; its band goes in over it.
+        drawnMark_ = ShownMark();
+        quillo::MoveReadAlongMark(session.canvas, input.page, {}, drawnMark_);
+    }
     return 0;
+}
+
+PageLinesInput ReaderWindow::PageLines() const {
+    return {page_,           Geometry(), settings_.orientation, fonts_.textFont, fonts_.widths, settings_.textColor,
+            settings_.backColor};
+}
+
+MarkRange ReaderWindow::ShownMark() const {
+    if (!settings_.readAlong) return {};
+    const Book& book = bookState_.book;
+    const SpokenWord shown = ShownPartOf(speech_.spokenWord, page_, HasOpenBook(book) ? book.Size() : 0);
+    if (shown.IsNone()) return {};
+    return {shown.start - page_.pageStart, shown.start - page_.pageStart + shown.length};
+}
+
+void ReaderWindow::MoveReadAlongMark() {
+    // A complete paint still to come draws the mark where it is by then.
+    if (!IsCreated() || NeedsPaint()) return;
+    const MarkRange now = ShownMark();
+    if (now == drawnMark_) return;
+    platform::PaintSession session = BeginPaint();
+    const std::vector<platform::Rect> rects = quillo::MoveReadAlongMark(session.canvas, PageLines(), drawnMark_, now);
+    drawnMark_ = now;
+    ++markMoves_;
+    markRects_ += static_cast<int>(rects.size());
+    maxMarkRects_ = std::max(maxMarkRects_, static_cast<int>(rects.size()));
+    Update();
 }
 
 void ReaderWindow::Repaint() {
@@ -374,7 +429,8 @@ ReaderContext ReaderWindow::Context() {
 ReaderView ReaderWindow::View() const {
     return ReaderView{settings_,  configFile_,       bookState_,       page_,  findCursor_,
                       speech_,    fullScreen_,       hotKeysRegistered_, recentMenuStale_, rects_,
-                      menuBar_,   fonts_,            statusFontHeight_,  fullPaints_,      statusPaints_};
+                      menuBar_,   fonts_,            statusFontHeight_,  fullPaints_,      statusPaints_,
+                      {markMoves_, markRects_, maxMarkRects_}};
 }
 
 void ReaderWindow::ApplyRotatedFonts() {
@@ -451,6 +507,12 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     state.emplace_back("status", platform::DumpQuoted(platform::ToUtf8(CurrentStatusText())));
     state.emplace_back("speech", SpeechStateName());
     state.emplace_back("speakPosition", std::to_string(speech_.cursor.speakPosition));
+    if (settings_.readAlong) {
+        const MarkRange mark = ShownMark();
+        state.emplace_back("speakWord", mark.IsEmpty() ? std::string("-1,0")
+                                                       : std::to_string(page_.pageStart + mark.start) + "," +
+                                                             std::to_string(mark.end - mark.start));
+    }
     state.emplace_back("bookmarks", std::to_string(bookState_.bookmarks.size()));
     int index = 0;
     for (const auto& [offset, text] : bookState_.bookmarks) {

@@ -28,6 +28,8 @@
 #include "store/ConfigFile.h"
 #include "layout/CharWidthTable.h"
 #include "render/FontSet.h"
+#include "render/PageRenderer.h"
+#include "render/ReadAlongMark.h"
 #include "layout/Page.h"
 #include "layout/PageGeometry.h"
 #include "layout/PageNavigation.h"
@@ -67,6 +69,13 @@ struct ReaderView {
     // How many complete paints and status-only paints the window made.
     int fullPaints;
     int statusPaints;
+    // The read-along mark's moves between complete paints, the rectangles they repainted in all,
+    // and the most one move repainted.
+    struct MarkPaints {
+        int moves = 0;
+        int rects = 0;
+        int maxRects = 0;
+    } markPaints;
 };
 
 class ReaderWindow final : public platform::Dialog {
@@ -138,6 +147,7 @@ private:
     std::optional<std::intptr_t> OnSetText(const platform::Message&);
     std::optional<std::intptr_t> OnKeyDown(const platform::Message&);
     std::optional<std::intptr_t> OnDisplayChange(const platform::Message&);
+    std::optional<std::intptr_t> OnTap(const platform::Message&);
 
     // ---- Hot keys.
     void RegisterHotKeys();
@@ -157,6 +167,13 @@ private:
     void RememberWindowSize();
     void ShowMessage(const NarrowString& text, bool errorIcon);
     platform::Device* GetDevice() const;
+
+    // ---- The read-along mark.
+    PageLinesInput PageLines() const;
+    // The part of the spoken word to mark on the shown page; empty while "ReadAlong" is off.
+    MarkRange ShownMark() const;
+    // Repaints the mark's old and new rectangles when the spoken word moved.
+    void MoveReadAlongMark();
 
     Settings settings_;
     ConfigFile configFile_;
@@ -182,6 +199,18 @@ private:
     bool statusOnlyRepaint_ = false;
     int fullPaints_ = 0;
     int statusPaints_ = 0;
+
+    // The mark as the window shows it, and the last tap on a page character (for double clicks).
+    static constexpr std::uint64_t kDoubleTapMs = 400;
+    struct Tap {
+        std::optional<std::int32_t> offset;
+        std::uint64_t timeMs = 0;
+    };
+    MarkRange drawnMark_;
+    Tap lastTap_;
+    int markMoves_ = 0;
+    int markRects_ = 0;
+    int maxMarkRects_ = 0;
 };
 
 }  // namespace quillo

@@ -29,6 +29,10 @@ enum Key : int {
     kKeyPageUp = 33,
     kKeyPageDown = 34,
     kKeyF11 = 122,
+    // Ctrl with Left or Right: the desktop's word steps, which the reader takes as sentence steps
+    // while it reads aloud. Codes of their own, beyond the device's keys.
+    kKeyCtrlLeft = 0x125,
+    kKeyCtrlRight = 0x127,
 };
 
 }  // namespace quillo::platform

@@ -81,6 +81,7 @@ constexpr ControlTemplate kVoiceControls[] = {
     {kLabel, -1, u"Pitch", 4, 76, 28, 8},
     {kEdit, kVoicePitch, u"", 34, 74, 50, 13},
     {kSpin, kVoicePitchSpin, u"", 84, 73, 14, 15, kWrap},
+    {kCheck, kVoiceReadAlong, u"Highlight the spoken word", 4, 92, 94, 12},
 };
 
 constexpr ControlTemplate kConverterControls[] = {

@@ -121,6 +121,8 @@ enum : int {
     kVoiceRateSpin = 1053,
     kVoicePitch = 1054,
     kVoicePitchSpin = 1055,
+    // Below the voice dialog's own controls, with an id of its own range.
+    kVoiceReadAlong = 1300,
 
     kConverterList = 1021,
     kConverterSpin = 1063,

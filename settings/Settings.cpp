@@ -27,6 +27,7 @@ constexpr char kVoiceKey[] = "Voice";
 constexpr char kRateKey[] = "Rate";
 constexpr char kPitchKey[] = "Pitch";
 constexpr char kVolumeKey[] = "Volume";
+constexpr char kReadAlongKey[] = "ReadAlong";
 constexpr char kCodePageKey[] = "CodePage";
 constexpr char kWindowSizeKey[] = "WindowSize";
 
@@ -73,6 +74,10 @@ LoadedSettings LoadSettings(Settings& settings, ConfigFile& configFile, const Wi
     if (const auto value = configFile.GetInt(kPitchKey)) settings.pitch = static_cast<std::int8_t>(LowEightBits(*value));
     if (const auto value = configFile.GetInt(kVolumeKey)) settings.volume = LowEightBits(*value);
     if (speechBinding && settings.useSpeech) speechBinding->ApplyVoiceParameters(settings);
+    if (const auto value = configFile.GetText(kReadAlongKey)) {
+        if (*value == "0") settings.readAlong = false;
+        if (*value == "1") settings.readAlong = true;
+    }
 
     if (const auto value = configFile.GetText(kCodePageKey)) {
         settings.codePage = ParseCodePage(*value);
@@ -102,6 +107,7 @@ bool SaveSettings(const Settings& settings, ConfigFile& configFile, const WideSt
     configFile.SetInt(kPitchKey, settings.pitch);
     // The volume is written as the signed reading of its byte, as the file has always held it.
     configFile.SetInt(kVolumeKey, static_cast<std::int8_t>(settings.volume));
+    configFile.SetText(kReadAlongKey, settings.readAlong ? "1" : "0");
     configFile.SetText(kCodePageKey, CodePageName(settings.codePage));
     configFile.SetText(kWindowSizeKey, FormatWindowSize(settings.windowSize));
     return configFile.Save();

@@ -65,6 +65,8 @@ struct Settings {
     std::int8_t rate = 0;
     std::int8_t pitch = 0;
     std::uint8_t volume = 10;  // handed to the engine unsigned
+    // "ReadAlong": the word being spoken is lit on the page. On unless the file says "0".
+    bool readAlong = true;
 
     CodePage codePage = kWin;
 

@@ -5,6 +5,7 @@
 #include "layout/Page.h"
 #include "layout/PageNavigation.h"
 #include "reading/BookState.h"
+#include "speech/ReadAlong.h"
 #include "speech/SpeechSession.h"
 #include "text/Book.h"
 
@@ -13,14 +14,6 @@ namespace quillo {
 namespace {
 
 bool IsSentenceEnd(char c) { return c == '.' || c == '!' || c == '?'; }
-bool IsBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The commands act only with an open, non-empty book and a bound engine; otherwise they do
-// nothing and show nothing.
-bool CanSpeak(ReaderContext& context) {
-    const Book& book = context.bookState.book;
-    return HasOpenBook(book) && book.Size() != 0 && context.speech.engine != nullptr;
-}
 
 bool EngineSays(int (SpeechEngine::*query)(std::int32_t&), SpeechEngine& engine) {
     // A failing call leaves the preset answer: not speaking, not paused.
@@ -47,14 +40,27 @@ bool TurnPage(ReaderContext& context) {
 void OnEndOfText(ReaderContext& context) {
     SpeechCursor& cursor = context.speech.cursor;
     if (!cursor.stopRequested) {
-        const Book& book = context.bookState.book;
+        Book& book = context.bookState.book;
         const std::int32_t spokenTo = cursor.speakPosition + static_cast<std::int32_t>(cursor.pendingChunk.size());
-        while (spokenTo >= PageEnd(context.page) && !IsAtEnd(book, context.page)) {
-            if (!TurnPage(context)) break;
-        }
         // An empty chunk means the book gave nothing more at the cursor (it shrank since it was
         // opened): asking again would read nothing again, for ever, so reading aloud ends here.
         const bool readNothing = cursor.pendingChunk.empty();
+        const bool goesOn = !readNothing && spokenTo < book.Size();
+        // A page that turns here shows the word the voice goes on with already marked; where
+        // nothing follows, the mark goes.
+        if (!goesOn) {
+            SetSpokenWord(context.speech, {});
+        } else if (spokenTo >= PageEnd(context.page)) {
+            const NarrowString ahead = ReadTextWindow(book, spokenTo, kSpeechWordLookAhead);
+            const auto first = std::find_if_not(ahead.begin(), ahead.end(), IsWordBreak);
+            if (first != ahead.end()) {
+                SetSpokenWord(context.speech,
+                              WordInChunk(ahead, spokenTo, static_cast<std::int32_t>(first - ahead.begin())));
+            }
+        }
+        while (spokenTo >= PageEnd(context.page) && !IsAtEnd(book, context.page)) {
+            if (!TurnPage(context)) break;
+        }
         cursor.speakPosition = spokenTo;
         if (!readNothing) SpeakNextChunk(context);
     }
@@ -63,6 +69,8 @@ void OnEndOfText(ReaderContext& context) {
 
 void OnPositionReached(ReaderContext& context, std::int32_t offset) {
     const SpeechCursor& cursor = context.speech.cursor;
+    // The mark moves before the page turns, so that the new page comes with its first word lit.
+    SetSpokenWord(context.speech, WordInChunk(cursor.pendingChunk, cursor.speakPosition, offset));
     if (cursor.speakPosition + offset >= PageEnd(context.page) && !IsAtEnd(context.bookState.book, context.page)) {
         AdvanceAndLayOut(context.services.Paging());
     }
@@ -70,11 +78,22 @@ void OnPositionReached(ReaderContext& context, std::int32_t offset) {
 
 }  // namespace
 
+bool CanSpeak(ReaderContext& context) {
+    const Book& book = context.bookState.book;
+    return HasOpenBook(book) && book.Size() != 0 && context.speech.engine != nullptr;
+}
+
+SpeechActivity CurrentSpeechActivity(ReaderContext& context) {
+    if (!context.speech.engine) return SpeechActivity::kIdle;
+    if (IsPaused(*context.speech.engine)) return SpeechActivity::kPaused;
+    return IsSpeaking(*context.speech.engine) ? SpeechActivity::kSpeaking : SpeechActivity::kIdle;
+}
+
 std::size_t SentenceCutLength(const NarrowString& chunk) {
     const std::size_t length = chunk.size();
     if (length < 3) return length;
     for (std::size_t j = length - 2; j >= 1; --j) {
-        if (!IsSentenceEnd(chunk[j]) || !IsBreak(chunk[j + 1])) continue;
+        if (!IsSentenceEnd(chunk[j]) || !IsWordBreak(chunk[j + 1])) continue;
         if (chunk[j + 1] == '\r' && j + 2 < length && chunk[j + 2] == '\n') return j + 3;
         return j + 2;
     }
@@ -84,11 +103,11 @@ std::size_t SentenceCutLength(const NarrowString& chunk) {
 std::int32_t SpeakStart(Book& book, std::int32_t pageStart) {
     if (pageStart == 0) return 0;
     const NarrowString before = ReadTextWindow(book, pageStart - 1, 1);
-    if (!before.empty() && IsBreak(before[0])) return pageStart;
+    if (!before.empty() && IsWordBreak(before[0])) return pageStart;
     const std::int64_t left = static_cast<std::int64_t>(book.Size()) - pageStart;
     NarrowString ahead = ReadTextWindow(book, pageStart, std::min<std::int64_t>(kSpeechWordLookAhead, left));
     if (const std::size_t nul = ahead.find('\0'); nul != NarrowString::npos) ahead.resize(nul);
-    const auto it = std::find_if(ahead.begin(), ahead.end(), IsBreak);
+    const auto it = std::find_if(ahead.begin(), ahead.end(), IsWordBreak);
     if (it == ahead.end()) return pageStart;
     return pageStart + static_cast<std::int32_t>(it - ahead.begin()) + 1;
 }
@@ -140,6 +159,7 @@ void StopSpeech(ReaderContext& context) {
     if (!CanSpeak(context)) return;
     context.speech.cursor.stopRequested = true;
     context.speech.engine->StopSpeaking();
+    SetSpokenWord(context.speech, {});
 }
 
 void StopCommand(ReaderContext& context) { StopSpeech(context); }

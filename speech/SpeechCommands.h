@@ -33,6 +33,14 @@ std::size_t SentenceCutLength(const NarrowString& chunk);
 // bytes (or the page start when there is none).
 std::int32_t SpeakStart(Book& book, std::int32_t pageStart);
 
+// The commands act only with an open, non-empty book and a bound engine; otherwise they do
+// nothing and show nothing.
+bool CanSpeak(ReaderContext& context);
+
+// What the engine says it is doing; idle without an engine.
+enum class SpeechActivity { kIdle, kSpeaking, kPaused };
+SpeechActivity CurrentSpeechActivity(ReaderContext& context);
+
 // The commands.
 void SpeakCommand(ReaderContext& context);
 void PauseCommand(ReaderContext& context);

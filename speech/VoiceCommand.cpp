@@ -27,11 +27,14 @@ void VoiceCommand(ReaderContext& context) {
     Settings& settings = context.settings;
     SpeechSession& speech = context.speech;
     VoiceSettingsDialog dialog(speech.provider,
-                               {settings.useSpeech, settings.voice, settings.volume, settings.rate, settings.pitch});
+                               {settings.useSpeech, settings.voice, settings.volume, settings.rate, settings.pitch,
+                                settings.readAlong});
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) return;
+    const VoiceSettingsValues& chosen = dialog.Values();
+    // How the page shows speech is no setting of the engine's: it is kept whatever happens below.
+    settings.readAlong = chosen.readAlong;
     context.services.Repaint();
     platform::WaitCursor wait(context.services.DialogOwner());
-    const VoiceSettingsValues& chosen = dialog.Values();
     if (!chosen.enabled) {
         speech.engine.reset();
         settings.useSpeech = false;

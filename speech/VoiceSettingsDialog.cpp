@@ -99,6 +99,7 @@ void VoiceSettingsDialog::ShowFields() {
     SetControlNumber(r::kVoiceRate, values_.rate);
     SetControlNumber(r::kVoicePitch, values_.pitch);
     SetChecked(r::kVoiceEnable, values_.enabled);
+    SetChecked(r::kVoiceReadAlong, values_.readAlong);
 }
 
 bool VoiceSettingsDialog::ReadNumbers() {
@@ -157,6 +158,7 @@ void VoiceSettingsDialog::OnCommand(int id, int code) {
 
 void VoiceSettingsDialog::OnEnableClicked() {
     ReadNumbers();
+    values_.readAlong = IsChecked(r::kVoiceReadAlong);
     const bool hasVoices = [this] {
         const auto* list = ControlAs<platform::ListBox>(r::kVoiceList);
         return list && list->Count() > 0;
@@ -205,6 +207,7 @@ void VoiceSettingsDialog::Test() {
 void VoiceSettingsDialog::OnOk() {
     ReadNumbers();
     values_.enabled = IsChecked(r::kVoiceEnable);
+    values_.readAlong = IsChecked(r::kVoiceReadAlong);
     if (const std::optional<NarrowString> voice = SelectedVoice()) values_.voice = *voice;
     EndDialog(platform::kIdOk);
 }

@@ -22,6 +22,8 @@ struct VoiceSettingsValues {
     std::int32_t volume = 10;
     std::int32_t rate = 0;
     std::int32_t pitch = 0;
+    // The spoken word is lit on the page ("Highlight the spoken word").
+    bool readAlong = true;
 };
 
 // The sample sentences, by the voice's language.

@@ -56,9 +56,22 @@ constexpr KeyBinding kShiftedTable[] = {
     {SDLK_3, kKeyHash},
 };
 
+// With Ctrl held, the arrows Left and Right have codes of their own.
+constexpr KeyBinding kControlTable[] = {
+    {SDLK_LEFT, kKeyCtrlLeft},
+    {SDLK_RIGHT, kKeyCtrlRight},
+};
+
 }  // namespace
 
 std::optional<int> DeviceKeyFor(std::int32_t sdlKey, std::uint16_t sdlModifiers) {
+    if ((sdlModifiers & KMOD_CTRL) != 0) {
+        for (const KeyBinding& binding : kControlTable) {
+            if (binding.sdlKey == sdlKey) {
+                return binding.deviceKey;
+            }
+        }
+    }
     if ((sdlModifiers & KMOD_SHIFT) != 0) {
         for (const KeyBinding& binding : kShiftedTable) {
             if (binding.sdlKey == sdlKey) {

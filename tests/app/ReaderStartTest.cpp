@@ -39,7 +39,7 @@ TEST_F(ReaderStart, WithoutConfigurationUsesTheDefaultsShowsNoBookAndWritesTheFi
     std::size_t at = 0;
     for (const char* key : {"BackColor=16777215", "Buttons=", "CodePage=Win", "ColorPreset=Default", "ColorPresets=",
                             "Find=", "Font=-21,0,0,0,0,DejaVu Sans", "MRU=", "Pitch=0", "Rate=0",
-                            "StatusParams=11111", "TextColor=0", "TextOrientation=0", "TextParams=1110",
+                            "ReadAlong=1", "StatusParams=11111", "TextColor=0", "TextOrientation=0", "TextParams=1110",
                             "UseTTS=0", "Voice=", "Volume=10"}) {
         const std::size_t found = written.find(key, at);
         ASSERT_NE(found, std::string::npos) << key;

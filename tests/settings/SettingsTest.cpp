@@ -39,6 +39,7 @@ const char kDefaultFile[] =
     "MRU=\r\n"
     "Pitch=0\r\n"
     "Rate=0\r\n"
+    "ReadAlong=1\r\n"
     "StatusParams=11111\r\n"
     "TextColor=0\r\n"
     "TextOrientation=0\r\n"

@@ -16,13 +16,15 @@ struct KeyName {
     int key;
 };
 
-constexpr std::array<KeyName, 20> kKeyNames = {{
+constexpr std::array<KeyName, 22> kKeyNames = {{
     {"F1", platform::kKeySoftLeft},
     {"F2", platform::kKeySoftRight},
     {"Up", platform::kKeyUp},
     {"Down", platform::kKeyDown},
     {"Left", platform::kKeyLeft},
     {"Right", platform::kKeyRight},
+    {"CtrlLeft", platform::kKeyCtrlLeft},
+    {"CtrlRight", platform::kKeyCtrlRight},
     {"Action", platform::kKeyAction},
     {"Back", platform::kKeyBack},
     {"Star", platform::kKeyStar},
