@@ -410,7 +410,8 @@ void ReaderWindow::MoveReadAlongMark() {
     ++markMoves_;
     markRects_ += static_cast<int>(rects.size());
     maxMarkRects_ = std::max(maxMarkRects_, static_cast<int>(rects.size()));
-    Update();
+    // Only the two words' rectangles go to the screen.
+    UpdateArea(rects);
 }
 
 void ReaderWindow::Repaint() {

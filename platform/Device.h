@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,18 @@ public:
     virtual bool IsPaused() const = 0;
     // Drops every pending sample at once.
     virtual void Clear() = 0;
+    // Asks to be called once, on the thread that plays (the sound card's, or the one that moves the
+    // clock), as soon as Played() has reached `sample`, without the sink's lock held; a mark
+    // already reached is called with the next samples played or the next time the clock moves.
+    // Each owner has one mark: a later call moves it, an empty function removes it. A function
+    // taken just before may still run once after that, so it must keep alive what it uses. False
+    // for a sink that keeps no marks: the caller must then look at Played() itself.
+    virtual bool SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) {
+        (void)owner;
+        (void)sample;
+        (void)reached;
+        return false;
+    }
     // For a caller that waits until the queue has played: on a device whose clock moves only when
     // asked (the headless one) this lets ms milliseconds of playback pass and gives true; a sink
     // that plays in real time gives false, and the caller waits in real time.

@@ -108,6 +108,26 @@ std::vector<Rect> MoveReadAlongMark(platform::Canvas& window, const PageLinesInp
             changed.push_back(piece);
         }
     }
+    // A step from a word broken over two lines to one broken over the next two touches three
+    // lines: the two rectangles whose union adds least are joined, so a move repaints two at most.
+    while (changed.size() > 2) {
+        std::size_t bestA = 0, bestB = 1;
+        long long bestCost = -1;
+        for (std::size_t a = 0; a < changed.size(); ++a) {
+            for (std::size_t b = a + 1; b < changed.size(); ++b) {
+                const Rect u = Union(changed[a].rect, changed[b].rect);
+                const long long cost = 1LL * u.Width() * u.Height() - 1LL * changed[a].rect.Width() * changed[a].rect.Height() -
+                                       1LL * changed[b].rect.Width() * changed[b].rect.Height();
+                if (bestCost < 0 || cost < bestCost) {
+                    bestCost = cost;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        changed[bestA].rect = Union(changed[bestA].rect, changed[bestB].rect);
+        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
     const Color savedText = window.TextColor();
     const Color savedBack = window.BackColor();
     const platform::BackgroundMode savedMode = window.GetBackgroundMode();

@@ -6,7 +6,7 @@
 // The band of a word covers its characters on every shown line it reaches (the hyphenated half on
 // the next line too), a line pitch across and a little wider than the word along the line. Moving
 // the mark repaints only the band rectangles of the word before and the word now, one rectangle
-// per line, the two words' pieces on the same line joined into one.
+// per line, the two words' pieces on the same line joined into one, and never more than two.
 //
 // Also here: which book character a tap on the page hits, in the page's own orientation.
 #pragma once

@@ -5,10 +5,12 @@
 //     and the Russian voice bound (and loaded by one Speak before timing); from sending the Speak
 //     command's message until the first sample of the first chunk reaches the audio sink. The
 //     reader's target: 50 ms median at most.
-//   BM_SpeakingCpuShare: the reader in its SDL window (dummy video and audio drivers, so that it
-//     runs anywhere; the dummy audio driver plays at real-time pace) speaking the book for 45 s of
-//     wall time; cpu_share is the process's CPU time over that wall time (aim: 0.10 of one core at
-//     most); turned_page is 1 when the page turned with the speech meanwhile.
+//   BM_SpeakingCpuShare/<readAlong>: the reader in its SDL window (dummy video and audio drivers
+//     unless SDL_VIDEODRIVER and SDL_AUDIODRIVER say otherwise, so that it runs anywhere; the
+//     dummy audio driver plays at real-time pace) speaking the book for 45 s of wall time, with the
+//     spoken word lit (1) or not (0); cpu_share is the process's CPU time over that wall time (aim:
+//     0.10 of one core at most, and with the mark at most 1.2 times without); turned_page is 1 when
+//     the page turned with the speech meanwhile. Under an X server: SDL_VIDEODRIVER=x11.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -81,8 +83,9 @@ private:
     Clock::time_point first_;
 };
 
-// The program folder: the Russian sample as the book, speech on with the Russian voice.
-std::string PrepareFolder() {
+// The program folder: the Russian sample as the book, speech on with the Russian voice, the spoken
+// word lit or not.
+std::string PrepareFolder(bool readAlong = true) {
     const fs::path folder = fs::temp_directory_path() / ("quillo-speak-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     fs::remove(folder / "russian.txt.trc");
@@ -90,7 +93,7 @@ std::string PrepareFolder() {
     fs::copy_file(std::string(QUILLO_SOURCE_DIR) + "/samples/russian-cp1251.txt", book,
                   fs::copy_options::overwrite_existing);
     std::ofstream(folder / "quillo.cfg", std::ios::binary | std::ios::trunc)
-        << "File=" << book.string() << "\r\nUseTTS=1\r\nVoice=Russian\r\n";
+        << "File=" << book.string() << "\r\nUseTTS=1\r\nVoice=Russian\r\nReadAlong=" << (readAlong ? 1 : 0) << "\r\n";
     platform::SetProgramPathOverride(platform::FromNativePath((folder / "quillo").string()));
     return folder.string();
 }
@@ -152,7 +155,7 @@ double ProcessCpuSeconds() {
 void BM_SpeakingCpuShare(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string folder = PrepareFolder();
+    const std::string folder = PrepareFolder(state.range(0) == 1);
     platform::SdlDeviceResult opened = platform::OpenSdlDevice();
     if (!opened.device) {
         state.SkipWithError(opened.error.c_str());
@@ -195,7 +198,7 @@ void BM_SpeakingCpuShare(benchmark::State& state) {
     platform::SetProgramPathOverride(u"");
     fs::remove_all(folder);
 }
-BENCHMARK(BM_SpeakingCpuShare)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SpeakingCpuShare)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -9,6 +9,7 @@ bool NullAudioSink::Open(int sampleRate) {
     std::lock_guard<std::mutex> lock(mutex_);
     sampleRate_ = sampleRate;
     queue_.Reset();
+    marks_.ClampTo(0);
     paused_ = false;
     return true;
 }
@@ -41,6 +42,13 @@ bool NullAudioSink::IsPaused() const {
 void NullAudioSink::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.Reset();
+    marks_.ClampTo(0);
+}
+
+bool NullAudioSink::SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    marks_.Set(owner, sample, std::move(reached));
+    return true;
 }
 
 bool NullAudioSink::PassTime(std::uint32_t ms) {
@@ -60,10 +68,15 @@ int NullAudioSink::SampleRate() const {
 }
 
 void NullAudioSink::Advance(std::uint64_t ms) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!paused_) {
-        queue_.PlayFor(sampleRate_, ms, keep_ ? &kept_ : nullptr);
+    std::vector<PlayedMarks::Reached> reached;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!paused_) {
+            queue_.PlayFor(sampleRate_, ms, keep_ ? &kept_ : nullptr);
+        }
+        reached = marks_.TakeReached(queue_.Played());
     }
+    for (const PlayedMarks::Reached& call : reached) call();
 }
 
 void NullAudioSink::SetKeepSamples(bool keep) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/system/PlayedMarks.h"
 #include "platform/system/SampleQueue.h"
 
 namespace quillo::platform {
@@ -23,6 +24,8 @@ public:
     void SetPaused(bool paused) override;
     bool IsPaused() const override;
     void Clear() override;
+    // Marks are called as the virtual clock moves past them (Advance).
+    bool SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) override;
     // Moves the device's clock on through the clock hook (which plays the time on this sink), or
     // plays the time here when there is no hook.
     bool PassTime(std::uint32_t ms) override;
@@ -47,6 +50,7 @@ private:
     bool paused_ = false;
     bool keep_ = false;
     SampleQueue queue_;
+    PlayedMarks marks_;
     std::vector<std::int16_t> kept_;
     std::function<void(std::uint64_t)> clockHook_;  // set before use, called without mutex_
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/system/LocalClock.h"
@@ -50,7 +51,15 @@ std::mutex& SdlAudioLock() {
     return lock;
 }
 
-SdlAudioSink::~SdlAudioSink() { CloseDevice(); }
+SdlAudioSink::~SdlAudioSink() {
+    CloseDevice();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        clockChanged_.notify_all();
+    }
+    if (clockWatch_.joinable()) clockWatch_.join();
+}
 
 void SdlAudioSink::CloseDevice() {
     // Closing waits for a running callback, which takes mutex_; never close while holding it.
@@ -93,6 +102,7 @@ bool SdlAudioSink::Open(int sampleRate) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         sampleRate_ = sampleRate;
+        marks_.ClampTo(0);
         queue_.Reset();
         paused_ = false;
         deviceDeferred_ = false;
@@ -158,9 +168,55 @@ void SdlAudioSink::Callback(void* self, std::uint8_t* stream, int length) {
 }
 
 void SdlAudioSink::Fill(std::int16_t* out, std::size_t count) {
+    std::vector<PlayedMarks::Reached> reached;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t n = paused_ ? 0 : queue_.PlayInto(out, count);
+        std::fill(out + n, out + count, std::int16_t{0});
+        reached = marks_.TakeReached(queue_.Played());
+    }
+    for (const PlayedMarks::Reached& call : reached) call();
+}
+
+bool SdlAudioSink::SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::size_t n = paused_ ? 0 : queue_.PlayInto(out, count);
-    std::fill(out + n, out + count, std::int16_t{0});
+    marks_.Set(owner, sample, std::move(reached));
+    // With a device its callback calls the marks; without one, the watcher does.
+    if (device_ == 0 && !deviceDeferred_ && !marks_.Empty() && !clockWatch_.joinable() && !quit_) {
+        clockWatch_ = std::thread([this] { WatchClock(); });
+    }
+    clockChanged_.notify_all();
+    return true;
+}
+
+void SdlAudioSink::ClockChanged() {
+    if (watchWaitsForChange_) clockChanged_.notify_all();
+}
+
+void SdlAudioSink::WatchClock() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!quit_) {
+        DrainByClock();
+        std::vector<PlayedMarks::Reached> reached = marks_.TakeReached(queue_.Played());
+        if (!reached.empty()) {
+            lock.unlock();
+            for (const PlayedMarks::Reached& call : reached) call();
+            lock.lock();
+            continue;
+        }
+        const std::optional<std::uint64_t> earliest = marks_.Earliest();
+        // Nothing to wait for by the clock: no mark, paused, nothing left to play before the mark,
+        // or a device that calls the marks itself. A change wakes the watcher.
+        if (!earliest || paused_ || queue_.Pending() == 0 || device_ != 0 || sampleRate_ <= 0) {
+            watchWaitsForChange_ = true;
+            clockChanged_.wait(lock);
+            watchWaitsForChange_ = false;
+            continue;
+        }
+        const std::uint64_t samples = std::min<std::uint64_t>(*earliest - queue_.Played(), queue_.Pending());
+        const std::uint64_t ms = std::max<std::uint64_t>(1, (samples * 1000 + sampleRate_ - 1) / sampleRate_);
+        clockChanged_.wait_for(lock, std::chrono::milliseconds(ms));
+    }
 }
 
 void SdlAudioSink::DrainByClock() const {
@@ -184,6 +240,7 @@ void SdlAudioSink::Queue(const std::int16_t* samples, std::size_t count) {
     std::lock_guard<std::mutex> lock(mutex_);
     DrainByClock();
     queue_.Push(samples, count);
+    ClockChanged();
 }
 
 std::size_t SdlAudioSink::Pending() const {
@@ -202,6 +259,7 @@ void SdlAudioSink::SetPaused(bool paused) {
     std::lock_guard<std::mutex> lock(mutex_);
     DrainByClock();
     paused_ = paused;
+    ClockChanged();
 }
 
 bool SdlAudioSink::IsPaused() const {
@@ -212,7 +270,9 @@ bool SdlAudioSink::IsPaused() const {
 void SdlAudioSink::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.Reset();
+    marks_.ClampTo(0);
     lastDrainMs_ = MonotonicMs();
+    ClockChanged();
 }
 
 bool SdlAudioSink::HasDevice() const {

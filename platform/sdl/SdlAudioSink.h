@@ -3,17 +3,24 @@
 // line on stderr and still drains its queue in real time, so speech goes on (silently) at its
 // natural pace.
 //
+// Played marks are called from the device's callback as it takes the samples; without a device,
+// a thread of the sink's own sleeps until the clock reaches the next mark (and only while there is
+// one).
+//
 // SDL's audio runs threads of its own (a device's mixing thread, a driver's hot-plug watch), and a
 // reader with speech on is idle most of the time. So Open only tries the device and lets it go
 // again; the device is opened for good when the first samples come.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/Device.h"
+#include "platform/system/PlayedMarks.h"
 #include "platform/system/SampleQueue.h"
 
 namespace quillo::platform {
@@ -32,6 +39,7 @@ public:
     void SetPaused(bool paused) override;
     bool IsPaused() const override;
     void Clear() override;
+    bool SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) override;
 
     // True when samples go to a real device, or will from the first samples on (false: drained
     // by the clock only).
@@ -50,6 +58,10 @@ private:
     void OpenDeferredDevice();
     // The one-line note on stderr that there is no sound device.
     void NoteNoDevice(const std::string& reason);
+    // Without a device: calls the marks as the clock reaches them, sleeping until the next one.
+    void WatchClock();
+    // Wakes the clock's watcher when it waits for something to change. Needs mutex_ held.
+    void ClockChanged();
 
     mutable std::mutex mutex_;
     std::atomic<std::uint32_t> device_{0};
@@ -60,6 +72,12 @@ private:
     bool paused_ = false;
     mutable SampleQueue queue_;
     mutable std::uint64_t lastDrainMs_ = 0;
+    PlayedMarks marks_;
+    // The clock's watcher: started with the first mark set while there is no device.
+    std::thread clockWatch_;
+    std::condition_variable clockChanged_;
+    bool watchWaitsForChange_ = false;
+    bool quit_ = false;
 };
 
 // SDL's audio is started and stopped, and its devices opened and closed, under this lock: the

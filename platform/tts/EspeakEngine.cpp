@@ -1,5 +1,7 @@
 #include "platform/tts/EspeakEngine.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -41,20 +43,16 @@ public:
     int SetVolume(std::int32_t volume) override;
 
 private:
-    // Queues the events playback has passed and calls the notification for each. Holding
-    // notifyMutex_ throughout means that once any caller returns from here, every event queued so
-    // far has been announced.
+    // Queues the events playback has passed and calls the notification for each; once any caller
+    // returns from here, every event queued so far has been announced.
     void Pump();
-    // Runs while there is a text not yet played to its end; SpeakText starts it again for the
-    // next text.
+    // For a sink that keeps no played marks: runs while there is a text not yet played to its
+    // end, looking at the sink every kWatchInterval; SpeakText starts it again for the next text.
     void Watch();
 
     EspeakSynthesizer& synthesizer_;
     AudioSink& sink_;
     std::shared_ptr<SpeechPlayback> playback_;
-
-    std::mutex notifyMutex_;
-    std::function<void()> notify_;
 
     // The settings for texts handed over from now on; UI thread only.
     std::string voice_;
@@ -87,16 +85,7 @@ EspeakEngine::~EspeakEngine() {
     }
 }
 
-void EspeakEngine::Pump() {
-    std::lock_guard<std::mutex> lock(notifyMutex_);
-    const int queued = playback_->Advance();
-    if (!notify_) {
-        return;
-    }
-    for (int i = 0; i < queued; ++i) {
-        notify_();
-    }
-}
+void EspeakEngine::Pump() { playback_->Deliver(); }
 
 void EspeakEngine::Watch() {
     while (playback_->WaitForPlayback(kWatchInterval)) {
@@ -199,8 +188,7 @@ int EspeakEngine::StopSpeaking() {
 }
 
 int EspeakEngine::SetNotify(std::function<void()> notify) {
-    std::lock_guard<std::mutex> lock(notifyMutex_);
-    notify_ = std::move(notify);
+    playback_->SetNotify(std::move(notify));
     return kSpeechOk;
 }
 
@@ -228,7 +216,10 @@ int EspeakEngine::SpeakText(const char* text, std::uint32_t /*flags*/) {
         if (watcher_.joinable()) {
             watcher_.join();
         }
-        watcher_ = std::thread([this] { Watch(); });
+        watcher_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), "quillo-watch");
+            Watch();
+        });
     }
     request.listener = playback_;
     synthesizer_.Submit(std::move(request));

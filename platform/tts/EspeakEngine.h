@@ -1,11 +1,12 @@
 // The speech engine of the desktop and headless devices: the reader's SpeechEngine over espeak-ng.
-// Texts are synthesized on the shared synthesizer's thread into the device's audio sink; while a
-// text is unfinished, a small watcher thread of the engine follows the sink's count of played
-// samples, queues the events that playback has passed and calls the reader's notification for each.
-// The watcher ends when everything has been played, so an engine that is not speaking holds no
-// thread. Every call of the engine also
-// looks at the sink first, so on the headless device, whose clock only the test moves, the events
-// are there as soon as the clock has passed them.
+// Texts are synthesized on the shared synthesizer's thread into the device's audio sink. The sink
+// calls back as its playback reaches the next event's sample (on the sound card's thread, or as the
+// headless clock moves), and the event is queued and announced to the reader right then: nothing of
+// the engine wakes between events, and nothing at all while it is idle. With a sink that keeps no
+// such marks, a small watcher thread follows the sink's count of played samples instead, while a
+// text is unfinished. Every call of the engine also looks at the sink first, so on the headless
+// device, whose clock only the test moves, the events are there as soon as the clock has passed
+// them.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <pthread.h>
 
 #include <filesystem>
 #include <optional>
@@ -162,7 +163,11 @@ void EspeakSynthesizer::Submit(SynthesisRequest request) {
         // A reader that never speaks keeps no thread for it. Once started, the worker stays until
         // the end of the process, so later texts find it waiting and start at once.
         if (!worker_.joinable() && !quit_) {
-            worker_ = std::thread([this] { Run(); });
+            worker_ = std::thread([this] {
+                // Named, so that a look at the process's threads tells which one synthesizes.
+                pthread_setname_np(pthread_self(), "quillo-synth");
+                Run();
+            });
         }
     }
     wake_.notify_one();

@@ -6,11 +6,14 @@
 
 namespace quillo::platform {
 
+// Asking to remove a mark that was never set tells whether the sink keeps marks at all.
+SpeechPlayback::SpeechPlayback(AudioSink& sink) : sink_(sink), sinkMarks_(sink.SetPlayedMark(this, 0, {})) {}
+
 std::uint64_t SpeechPlayback::AcceptText(std::string cp1251, bool& startWatcher) {
     std::lock_guard<std::mutex> lock(mutex_);
     // The watcher decides to end under this same lock, so a text taken here is either seen by the
     // running watcher or handed to a new one; none is left without a watcher to announce its events.
-    startWatcher = !watching_ && !closed_;
+    startWatcher = !sinkMarks_ && !watching_ && !closed_;
     if (startWatcher) {
         watching_ = true;
     }
@@ -36,6 +39,35 @@ void SpeechPlayback::DropEverything() {
     events_.clear();
     paused_ = false;
     writeIndex_ = sink_.Played();
+    ArmMark();
+}
+
+void SpeechPlayback::ArmMark() {
+    if (!sinkMarks_) return;
+    const std::optional<std::uint64_t> next =
+        closed_ || timeline_.Empty() ? std::nullopt : std::optional<std::uint64_t>(timeline_.FirstSample());
+    if (next == armed_) return;
+    armed_ = next;
+    if (!next) {
+        sink_.SetPlayedMark(this, 0, {});
+        return;
+    }
+    // Weakly: the mark may be called on the sink's thread while the engine lets this object go.
+    sink_.SetPlayedMark(this, *next, [self = weak_from_this()] {
+        if (const std::shared_ptr<SpeechPlayback> playback = self.lock()) playback->Deliver();
+    });
+}
+
+void SpeechPlayback::SetNotify(std::function<void()> notify) {
+    std::lock_guard<std::mutex> lock(notifyMutex_);
+    notify_ = std::move(notify);
+}
+
+void SpeechPlayback::Deliver() {
+    std::lock_guard<std::mutex> lock(notifyMutex_);
+    const int queued = Advance();
+    if (!notify_) return;
+    for (int i = 0; i < queued; ++i) notify_();
 }
 
 void SpeechPlayback::Stop() {
@@ -78,7 +110,10 @@ bool SpeechPlayback::AllSynthesized() const {
 
 int SpeechPlayback::Advance() {
     std::lock_guard<std::mutex> lock(mutex_);
+    // A mark that was called is gone from the sink; the next one is set below.
+    armed_.reset();
     if (closed_ || timeline_.Empty()) {
+        ArmMark();
         return 0;
     }
     // With everything synthesized and nothing left in the sink, all of it has been played, even if
@@ -99,6 +134,7 @@ int SpeechPlayback::Advance() {
     if (!reached.empty()) {
         changed_.notify_all();
     }
+    ArmMark();
     return queued;
 }
 
@@ -135,12 +171,16 @@ bool SpeechPlayback::WaitForPlayback(std::chrono::milliseconds pollInterval) {
 }
 
 void SpeechPlayback::Close() {
+    // After Close nothing more is announced: a delivery under way on another thread ends first.
+    std::lock_guard<std::mutex> announcing(notifyMutex_);
+    notify_ = nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) {
         return;
     }
     DropEverything();
     closed_ = true;
+    ArmMark();
     changed_.notify_all();
 }
 
@@ -164,6 +204,8 @@ bool SpeechPlayback::BeginText(std::uint64_t ticket) {
     if (sink_.Pending() == 0) {
         writeIndex_ = sink_.Played();
         timeline_.ClampTo(writeIndex_);
+        armed_.reset();
+        ArmMark();
     }
     text->firstSample = writeIndex_;
     return true;
@@ -196,6 +238,7 @@ bool SpeechPlayback::TextAudio(std::uint64_t ticket, const std::int16_t* samples
         sink_.Queue(samples, count);
         writeIndex_ += count;
     }
+    ArmMark();
     return true;
 }
 
@@ -212,6 +255,7 @@ void SpeechPlayback::EndText(std::uint64_t ticket, bool /*completed*/) {
     event.offset = static_cast<std::int32_t>(text->cp1251.size());
     timeline_.Add(writeIndex_, event);
     text->synthesized = true;
+    ArmMark();
     changed_.notify_all();
 }
 

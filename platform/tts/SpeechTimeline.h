@@ -24,6 +24,8 @@ public:
     void ClampTo(std::uint64_t sample);
     void Clear();
     bool Empty() const { return entries_.empty(); }
+    // The index of the earliest event; the timeline must not be empty.
+    std::uint64_t FirstSample() const { return entries_.front().sample; }
     std::size_t Size() const { return entries_.size(); }
 
 private:

@@ -28,6 +28,9 @@ public:
     bool IsPaused() const override { return inner_.IsPaused(); }
     void Clear() override;
     bool PassTime(std::uint32_t ms) override { return inner_.PassTime(ms); }
+    bool SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) override {
+        return inner_.SetPlayedMark(owner, sample, std::move(reached));
+    }
 
     // Samples in the file so far.
     std::uint64_t RecordedSamples() const;

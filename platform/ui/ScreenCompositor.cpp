@@ -91,6 +91,11 @@ void ScreenCompositor::PaintWindow(Window& window) {
     if (PaintTree(top, false) && top.visible_) AddDirty(top.rect_);
 }
 
+void ScreenCompositor::ShowArea(const Rect& screenArea) {
+    AddDirty(screenArea);
+    UpdateScreen();
+}
+
 void ScreenCompositor::UpdateScreen() {
     PaintAll();
     if (!dirty_.IsEmpty()) Compose(dirty_);

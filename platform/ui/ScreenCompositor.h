@@ -45,6 +45,9 @@ public:
     void UpdateScreen();
     // The whole screen is put together again at the next update.
     void MarkScreenDirty();
+    // A window drew into its bitmap at `screenArea` without being asked to paint: that part of the
+    // screen is put together again and presented (with whatever else waits to be shown).
+    void ShowArea(const Rect& screenArea);
 
     // ---- Wait cursor: a busy mark in the middle of the screen while the count is above zero.
     // The mark goes on the screen at once, without painting any window.

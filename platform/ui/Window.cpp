@@ -104,6 +104,14 @@ void Window::Update() {
     system_->Compositor().UpdateScreen();
 }
 
+void Window::UpdateArea(std::span<const Rect> clientRects) {
+    if (!system_) return;
+    const Rect screen = ScreenRect();
+    std::vector<Rect> rects;
+    for (const Rect& rect : clientRects) rects.push_back(rect.Intersect(ClientRect()).Offset(screen.left, screen.top));
+    for (const Rect& rect : rects) system_->Compositor().ShowArea(rect);
+}
+
 PaintSession Window::BeginPaint() {
     static Bitmap nothing;
     Window* top = TopLevel();

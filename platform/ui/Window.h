@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,6 +99,9 @@ public:
     void Invalidate(bool erase = true);
     // Paints the window now if it needs it and puts the result on the screen.
     void Update();
+    // After drawing into the window (BeginPaint) outside a paint: puts the parts `clientRects` (in
+    // the window's own pixels) on the screen, and only those when nothing else changed.
+    void UpdateArea(std::span<const Rect> clientRects);
     bool NeedsPaint() const { return needsPaint_; }
     // For a kMsgPaint handler: the canvas over this window.
     PaintSession BeginPaint();

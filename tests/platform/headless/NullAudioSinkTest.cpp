@@ -119,5 +119,53 @@ TEST(NullAudioSinkTest, SamplesAreNotKeptUnlessAsked) {
     EXPECT_TRUE(sink.Kept().empty());
 }
 
+// ---- Played marks: each owner is called once, as the clock plays past its sample.
+
+TEST(NullAudioSinkTest, AMarkIsCalledOnceByTheAdvanceThatPlaysPastIt) {
+    NullAudioSink sink;
+    ASSERT_TRUE(sink.Open(1000));  // a sample a millisecond
+    const auto samples = Ramp(1000);
+    sink.Queue(samples.data(), samples.size());
+    std::vector<std::pair<char, std::uint64_t>> calls;
+    const int a = 0, b = 0, c = 0;
+    ASSERT_TRUE(sink.SetPlayedMark(&a, 300, [&] { calls.push_back({'a', sink.Played()}); }));
+    sink.SetPlayedMark(&b, 100, [&] { calls.push_back({'b', sink.Played()}); });
+    sink.SetPlayedMark(&b, 200, [&] { calls.push_back({'B', sink.Played()}); });  // moves b's mark
+    sink.SetPlayedMark(&c, 150, [&] { calls.push_back({'c', sink.Played()}); });
+    sink.SetPlayedMark(&c, 0, {});  // and c's is gone
+    sink.Advance(199);
+    EXPECT_TRUE(calls.empty());
+    sink.Advance(1);
+    sink.Advance(50);
+    sink.SetPaused(true);
+    sink.Advance(500);  // paused: nothing plays, a's sample is not reached
+    sink.SetPaused(false);
+    sink.Advance(50);
+    sink.Advance(1000);
+    const std::vector<std::pair<char, std::uint64_t>> expected = {{'B', 200}, {'a', 300}};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(NullAudioSinkTest, AClearedSinkCallsTheMarksItCanNoLongerReach) {
+    NullAudioSink sink;
+    ASSERT_TRUE(sink.Open(1000));
+    const auto samples = Ramp(1000);
+    sink.Queue(samples.data(), samples.size());
+    sink.Advance(100);
+    int calls = 0;
+    const int owner = 0;
+    sink.SetPlayedMark(&owner, 900, [&] { ++calls; });
+    // The count starts again at 0 and nothing is left to play: the mark is over.
+    sink.Clear();
+    EXPECT_EQ(calls, 0);
+    sink.Advance(1);
+    EXPECT_EQ(calls, 1);
+    // A mark already reached is called the next time the clock moves, once.
+    sink.SetPlayedMark(&owner, 0, [&] { ++calls; });
+    sink.Advance(1);
+    sink.Advance(1);
+    EXPECT_EQ(calls, 2);
+}
+
 }  // namespace
 }  // namespace quillo::platform

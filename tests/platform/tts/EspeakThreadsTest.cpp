@@ -1,6 +1,7 @@
 // The threads an engine keeps. A reader with speech bound spends almost all its time not speaking,
 // so an engine that is bound but idle must hold no thread of its own: the synthesizer's worker is
-// started by the first text, and the engine's watcher runs only while a text is unfinished.
+// started by the first text, and the engine's watcher, which follows a sink that keeps no played
+// marks (as this test's does), runs only while a text is unfinished.
 // Its own process, so that no other test has started the synthesizer before the first count.
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // device's virtual clock, and events appear exactly as far as the clock has moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "platform/headless/HeadlessDevice.h"
@@ -131,6 +133,42 @@ TEST_F(HeadlessSpeechTest, WaitUntilDoneWithATimeOutGivesUpAfterThatMuchVirtualT
     EXPECT_GE(device_.NowMs() - start, 900u);
     engine_->PauseSpeaking();
     EXPECT_EQ(engine_->WaitUntilDone(-1), kSpeechFalse);  // a paused wait would never end
+}
+
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+TEST_F(HeadlessSpeechTest, EventsComeAsTheClockPassesThemWithoutAThreadOrACallOfTheEngine) {
+    // A first text starts the synthesizer's worker, which stays.
+    ASSERT_EQ(engine_->SpeakText("Zero.", kSpeakAsync), kSpeechOk);
+    ASSERT_EQ(CountEnds(RunClock(50)), 1);
+    const std::size_t warmUp = notified_.Count();
+    const int before = ThreadCount();
+    const std::string text = "One two three four five six seven.";
+    ASSERT_EQ(engine_->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);
+    ASSERT_TRUE(WaitForSynthesis(device_.NullAudio(), 22050));
+    // No thread follows the speech.
+    EXPECT_LE(ThreadCount(), before);
+    std::vector<std::size_t> announcedAt;
+    for (int step = 0; step < 2000 && notified_.Count() < warmUp + 8; ++step) {
+        const std::size_t was = notified_.Count();
+        // Only the clock moves: the announcement comes from within the step that plays the word.
+        device_.NullAudio().Advance(10);
+        if (notified_.Count() > was) announcedAt.push_back(device_.NullAudio().Played());
+        if (device_.NullAudio().Pending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LE(ThreadCount(), before);
+    const std::vector<SpeechEvent> events = FetchQueuedEvents(*engine_);
+    ASSERT_EQ(events.size(), 8u);  // seven words and the end
+    EXPECT_EQ(notified_.Count() - warmUp, events.size());
+    EXPECT_EQ(events.back().kind, EndOfText);
+    // Spread over the speech, one step after another: the words are announced as they are heard.
+    ASSERT_GE(announcedAt.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(announcedAt.begin(), announcedAt.end()));
+    EXPECT_GT(announcedAt.back() - announcedAt.front(), 22050u);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(SdlSpeechTest, SpeechPlaysInRealTimeAndNotifiesOnItsOwn) {
     const char text[] = "\xCE\xE4\xE8\xED, \xE4\xE2\xE0, \xF2\xF0\xE8.";  // "Один, два, три."
     ASSERT_EQ(engine->SpeakText(text, kSpeakAsync), kSpeechOk);
 
-    // No engine call meanwhile: the notifications come from the engine's own thread.
+    // No engine call meanwhile: the notifications come from the sound device's thread, as it plays
+    // each word's first samples.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (notified.Count() < 4 && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
