@@ -91,8 +91,8 @@ void ScreenCompositor::PaintWindow(Window& window) {
     if (PaintTree(top, false) && top.visible_) AddDirty(top.rect_);
 }
 
-void ScreenCompositor::ShowArea(const Rect& screenArea) {
-    AddDirty(screenArea);
+void ScreenCompositor::ShowAreas(std::span<const Rect> screenAreas) {
+    for (const Rect& area : screenAreas) AddDirty(area);
     UpdateScreen();
 }
 

@@ -13,6 +13,7 @@
 // frame into the screen and the device's one copy of it onto the display.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/ui/Window.h"
@@ -45,9 +46,9 @@ public:
     void UpdateScreen();
     // The whole screen is put together again at the next update.
     void MarkScreenDirty();
-    // A window drew into its bitmap at `screenArea` without being asked to paint: that part of the
-    // screen is put together again and presented (with whatever else waits to be shown).
-    void ShowArea(const Rect& screenArea);
+    // A window drew into its bitmap at `screenAreas` without being asked to paint: those parts of
+    // the screen are put together again and presented (with whatever else waits to be shown).
+    void ShowAreas(std::span<const Rect> screenAreas);
 
     // ---- Wait cursor: a busy mark in the middle of the screen while the count is above zero.
     // The mark goes on the screen at once, without painting any window.

@@ -109,7 +109,7 @@ void Window::UpdateArea(std::span<const Rect> clientRects) {
     const Rect screen = ScreenRect();
     std::vector<Rect> rects;
     for (const Rect& rect : clientRects) rects.push_back(rect.Intersect(ClientRect()).Offset(screen.left, screen.top));
-    for (const Rect& rect : rects) system_->Compositor().ShowArea(rect);
+    system_->Compositor().ShowAreas(rects);
 }
 
 PaintSession Window::BeginPaint() {
