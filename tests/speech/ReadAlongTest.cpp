@@ -266,7 +266,7 @@ TEST_F(ReadAlong, ReadAlongOffGivesTheSameDumpsWithoutTheMarkAndPaintsNone) {
 TEST_F(ReadAlong, TheCheckBoxRoundTripsThroughTheConfiguration) {
     RunWithBook(Story(5), {Command(r::kCmdVoice),
                            [&] {
-                               auto* dialog = dynamic_cast<VoiceSettingsDialog*>(System().ModalStack().back());
+                               auto* dialog = dynamic_cast<VoiceSettingsDialog*>(System().Input().ModalStack().back());
                                ASSERT_NE(dialog, nullptr);
                                EXPECT_TRUE(dialog->IsChecked(r::kVoiceReadAlong));
                                dialog->FocusControl(r::kVoiceReadAlong);
@@ -275,7 +275,7 @@ TEST_F(ReadAlong, TheCheckBoxRoundTripsThroughTheConfiguration) {
                            Press(platform::kKeySoftLeft), [&] { EXPECT_FALSE(Window().View().settings.readAlong); }});
     EXPECT_NE(ConfigText().find("ReadAlong=0\r\n"), std::string::npos) << ConfigText();
     RunWithBook(Story(5), {Command(r::kCmdVoice), [&] {
-                               auto* dialog = dynamic_cast<VoiceSettingsDialog*>(System().ModalStack().back());
+                               auto* dialog = dynamic_cast<VoiceSettingsDialog*>(System().Input().ModalStack().back());
                                ASSERT_NE(dialog, nullptr);
                                EXPECT_FALSE(dialog->IsChecked(r::kVoiceReadAlong));
                                // Speech switched off keeps the choice too.
