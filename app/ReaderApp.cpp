@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <future>
 
+#include "app/BookOpening.h"
 #include "app/ReaderWindow.h"
 #include "browser/FileBrowser.h"
 #include "platform/Device.h"
@@ -61,7 +62,7 @@ bool OpenHandedBook(platform::WindowSystem& system, ReaderWindow& window, const 
     system.GetDevice().BringToFront();
     ReaderContext context = window.Context();
     StopSpeech(context);
-    window.OpenBook(path);
+    OpenChosenBook(context, path);
     return true;
 }
 
@@ -113,12 +114,16 @@ int RunReaderProgram(const ReaderProgram& program) {
         channel.Start([&system, &window, &stopping](const std::u16string& path) {
             return OfferToReader(system, window, stopping, path);
         });
+        // A file dropped on the window is opened as one handed over; while a dialog or a menu is in
+        // front it is not taken.
+        system.Input().SetDropHandler([&system, &window](const std::u16string& path) { OpenHandedBook(system, window, path); });
         // The book of the command line comes after the one start-up restores, the same way.
         if (!program.bookPath.empty()) channel.Offer(program.bookPath);
     });
     // The channel's thread reaches the window and the window system; it ends before they go.
     stopping = true;
     channel.Stop();
+    system.Input().SetDropHandler({});
     return result;
 }
 

@@ -3,6 +3,7 @@
 // Exit. Every other row names the handler of the subsystem that owns the command; a row without a
 // handler gets its speech stop and its relayout only.
 #include "app/AboutDialog.h"
+#include "app/BookOpening.h"
 #include "app/KeysDialog.h"
 #include "app/ReaderWindow.h"
 #include "app/RecentFiles.h"
@@ -45,7 +46,7 @@ void OpenCommand(ReaderContext& context) {
     const std::vector<WideString>& recent = context.settings.recentFiles;
     if (!recent.empty() && FileExists(recent.front())) initialPath = recent.front();
     if (const std::optional<WideString> chosen = context.services.BrowseForFile(initialPath)) {
-        context.services.OpenBook(*chosen);
+        OpenChosenBook(context, *chosen);
     }
 }
 
@@ -55,7 +56,7 @@ void OpenRecentFile(ReaderContext& context, int entry) {
     if (recent.size() <= index || !FileExists(recent[index])) return;
     // A copy: opening the book reorders the list the path lives in.
     const WideString path = recent[index];
-    context.services.OpenBook(path);
+    OpenChosenBook(context, path);
 }
 
 template <int Entry>

@@ -137,6 +137,11 @@ ConvertResult BookConverter::ConvertEpub(const WideString& inputPath, TextFile& 
 
     std::size_t documents = 0;
     std::string encodings;
+    html_.SetHeadDropped(true);
+    struct HeadKept {
+        XmlHtmlConverter& html;
+        ~HeadKept() { html.SetHeadDropped(false); }
+    } headKept{html_};
     for (const std::string& name : package->spine) {
         const ArchiveEntry* entry = archive.Find(name);
         if (!entry) {

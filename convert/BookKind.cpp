@@ -106,24 +106,24 @@ bool EndsWithNoCase(const std::string& name, std::string_view suffix) {
     return true;
 }
 
-BookKindGuess Other(std::string what) { return {BookKind::kOther, std::move(what), {}}; }
+BookKindGuess Other(std::string what) { return {BookKind::kOther, std::move(what), {}, {}}; }
 
 BookKindGuess DetectArchiveKind(const WideString& path) {
     ZipArchive archive;
     if (!archive.Open(path)) return Other("a ZIP archive that cannot be read: " + archive.Failure());
-    if (HasEpubContainer(archive)) return {BookKind::kEpub, {}, {}};
+    if (HasEpubContainer(archive)) return {BookKind::kEpub, {}, {}, {}};
     std::vector<const ArchiveEntry*> files;
     for (const ArchiveEntry& entry : archive.Entries()) {
         if (!entry.name.empty() && entry.name.back() != '/') files.push_back(&entry);
     }
-    if (files.size() == 1 && EndsWithNoCase(files[0]->name, ".fb2")) return {BookKind::kZippedFb2, {}, files[0]->name};
+    if (files.size() == 1 && EndsWithNoCase(files[0]->name, ".fb2")) return {BookKind::kZippedFb2, {}, files[0]->name, {}};
     // A single file of another name is an FB2 book when its content says so.
     if (files.size() == 1 && !files[0]->encrypted) {
         if (std::unique_ptr<ByteSource> stream = archive.OpenStream(*files[0])) {
             std::vector<std::uint8_t> head(4096);
             head.resize(stream->Read(head.data(), head.size()));
             if (DetectBookKindOfBytes(head.data(), head.size()).kind == BookKind::kFb2) {
-                return {BookKind::kZippedFb2, {}, files[0]->name};
+                return {BookKind::kZippedFb2, {}, files[0]->name, {}};
             }
         }
     }
@@ -151,13 +151,14 @@ BookKindGuess DetectBookKindOfBytes(const std::uint8_t* head, std::size_t n) {
         decoded.resize(text.Read(decoded.data(), decoded.size()));
     }
     const std::string root = RootElement(decoded);
-    if (root == "fictionbook") return {BookKind::kFb2, {}, {}};
-    if (root == "html" || root == "head" || root == "body") return {BookKind::kHtml, {}, {}};
-    if (wide) return {BookKind::kUtf16Text, {}, {}};
+    const auto kind = [&guess](BookKind found) { return BookKindGuess{found, {}, {}, guess.encoding}; };
+    if (root == "fictionbook") return kind(BookKind::kFb2);
+    if (root == "html" || root == "head" || root == "body") return kind(BookKind::kHtml);
+    if (wide) return kind(BookKind::kUtf16Text);
     if (guess.encoding == SourceEncoding::kUtf8 && (guess.origin == EncodingOrigin::kByteOrderMark || LooksLikeUtf8(head, n))) {
-        return {BookKind::kUtf8Text, {}, {}};
+        return kind(BookKind::kUtf8Text);
     }
-    return {BookKind::kPlainText, {}, {}};
+    return kind(BookKind::kPlainText);
 }
 
 BookKindGuess DetectBookKind(const WideString& path) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/TextEncoding.h"
 #include "support/Strings.h"
 
 namespace quillo {
@@ -26,6 +27,8 @@ struct BookKindGuess {
     BookKind kind = BookKind::kOther;
     std::string what;  // for kOther: "a PDF document", "a ZIP archive of something else"...
     std::string entry; // for kZippedFb2: the archive entry of the FB2 file
+    // For a file that is not an archive: the encoding its text is in.
+    SourceEncoding encoding = SourceEncoding::kWin1251;
 };
 
 // Looks at the start of the file (and, for a ZIP archive, at its list of entries).

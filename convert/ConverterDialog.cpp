@@ -4,6 +4,7 @@
 
 #include "command/ReaderContext.h"
 #include "convert/ConverterList.h"
+#include "platform/system/NativePath.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -47,11 +48,17 @@ void ConverterDialog::OnCommand(int id, int code) {
 bool ConverterDialog::OnOpen() {
     if (auto* list = ControlAs<platform::ListBox>(r::kConverterList)) {
         for (const ConverterEntry& entry : ConverterEntries()) list->Add(Widen(entry.listText));
-        list->SetSelection(0);
+        SelectFittingConverter();
     }
     outputPath = DefaultOutputPath(inputPath);
     ShowPaths();
     return true;
+}
+
+void ConverterDialog::SelectFittingConverter() {
+    if (auto* list = ControlAs<platform::ListBox>(r::kConverterList)) {
+        list->SetSelection(static_cast<int>(FittingConverterIndex(inputPath)));
+    }
 }
 
 void ConverterDialog::TakeEdits() {
@@ -79,12 +86,24 @@ void ConverterDialog::ConvertCommand() {
     const std::unique_ptr<Converter> converter = entry->make();
     const WideString errorText = Widen(kConvertErrorMessage);
     converter->SetErrorHandler([&] { ShowMessage(errorText.c_str(), false); });
-    const ConvertResult result = converter->ConvertFile(inputPath, outputPath);
-    if (result) {
-        convertedPath = outputPath;
-    } else if (result.status == ConvertStatus::kSameFile) {
+    // A name the user typed may be a link to a file of theirs; the name the dialog proposed is
+    // never followed.
+    const OutputName name = outputPath == DefaultOutputPath(inputPath) ? OutputName::kProposed : OutputName::kGiven;
+    const ConvertResult result = converter->ConvertFile(inputPath, outputPath, name);
+    switch (result.status) {
+        case ConvertStatus::kOk: convertedPath = outputPath; break;
         // Writing the output would destroy the input before it is read.
-        ShowMessage(kSameFileMessage, true);
+        case ConvertStatus::kSameFile: ShowMessage(kSameFileMessage, true); break;
+        case ConvertStatus::kOutputNotRegular: ShowMessage(kOutputNotRegularMessage, true); break;
+        case ConvertStatus::kOutputIsLink: ShowMessage(kOutputIsLinkMessage, true); break;
+        case ConvertStatus::kNotConvertible:
+        case ConvertStatus::kInputRefused: {
+            const std::string text = "Can't convert the file: " + result.detail + "!";
+            const WideString wide = platform::FromNativePath(text);
+            ShowMessage(wide.c_str(), true);
+            break;
+        }
+        default: break;
     }
 }
 
@@ -96,6 +115,7 @@ void ConverterDialog::BrowseCommand() {
     inputPath = *chosen;
     outputPath = DefaultOutputPath(inputPath);
     ShowPaths();
+    SelectFittingConverter();
 }
 
 void ConverterDialog::OnOk() {

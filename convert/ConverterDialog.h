@@ -1,12 +1,14 @@
 // ConverterDialog: the "Converters" dialog (resource 187, soft keys "Convert" and "Menu" with
-// "Browse", "Ok" and "Cancel"). The user picks one of the three converters, an input file and an
-// output file, and converts as often as wished; the dialog remembers the output of the last
+// "Browse", "Ok" and "Cancel"). The user picks one of the converters (selected at first: the one
+// that fits the input), an input file and an output file, and converts as often as wished; the dialog remembers the output of the last
 // conversion that succeeded, which the caller opens as the book once the dialog has closed,
 // whichever button closed it.
 //
 // Convert does nothing, and says nothing, without an input file that exists; it shows the wait
-// cursor while it runs, nothing when it succeeds, and a message when the conversion fails part-way
-// or would write over its own input. Browse chooses the input with the file browser and proposes
+// cursor while it runs, nothing when it succeeds, and a message when the conversion fails part-way,
+// would write over its own input, or names an output that is no regular file or a link that
+// leads elsewhere than to a file of the user's (the output is looked at, never opened, so a FIFO
+// there cannot hold the reader). Browse chooses the input with the file browser and proposes
 // the output beside it, the input's whole name with ".txt" added.
 #pragma once
 
@@ -23,6 +25,8 @@ namespace quillo {
 struct ReaderContext;
 
 inline constexpr char16_t kSameFileMessage[] = u"Input and output are the same file!";
+inline constexpr char16_t kOutputNotRegularMessage[] = u"The output is not a regular file!";
+inline constexpr char16_t kOutputIsLinkMessage[] = u"The output is a link to something that is not a file of yours!";
 
 class ConverterDialog final : public platform::Dialog {
 public:
@@ -50,6 +54,8 @@ private:
 
     // The edits' texts into inputPath and outputPath, and back.
     void TakeEdits();
+    // Selects the converter that fits the input.
+    void SelectFittingConverter();
     void ShowPaths();
     void ShowMessage(const char16_t* text, bool errorIcon);
 

@@ -42,6 +42,24 @@ const ConverterEntry* FindConverterByKind(std::string_view kindName) {
     return nullptr;
 }
 
+std::size_t FittingConverterIndex(const WideString& inputPath) {
+    const BookKindGuess guess = DetectBookKind(inputPath);
+    const bool eightBit = guess.encoding == SourceEncoding::kWin1251;
+    std::string_view kind = "html";
+    switch (guess.kind) {
+        case BookKind::kEpub: kind = "epub"; break;
+        case BookKind::kFb2: kind = eightBit ? "fb2" : "auto"; break;
+        case BookKind::kHtml: kind = eightBit ? "html" : "auto"; break;
+        case BookKind::kUtf8Text: kind = "utf8"; break;
+        case BookKind::kZippedFb2:
+        case BookKind::kUtf16Text: kind = "auto"; break;
+        case BookKind::kPlainText:
+        case BookKind::kOther: break;
+    }
+    const ConverterEntry* entry = FindConverterByKind(kind);
+    return entry ? static_cast<std::size_t>(entry - kEntries) : 0;
+}
+
 WideString DefaultOutputPath(const WideString& inputPath) { return inputPath + u".txt"; }
 
 }  // namespace quillo

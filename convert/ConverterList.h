@@ -25,6 +25,12 @@ std::span<const ConverterEntry> ConverterEntries();
 const ConverterEntry* FindConverterByListText(std::string_view listText);
 const ConverterEntry* FindConverterByKind(std::string_view kindName);
 
+// The entry that fits the input best, for the dialog to select: EPUB for an EPUB book, the 8-bit
+// HTML and FB2 converters for pages and books in cp1251, UTF-8 for UTF-8 text, the one that reads
+// any book for the rest it can read (a zipped FB2, pages and books in other encodings, UTF-16);
+// the first entry for anything else.
+std::size_t FittingConverterIndex(const WideString& inputPath);
+
 // Where a conversion writes by default: the whole input name with ".txt" added, so book.htm gives
 // book.htm.txt.
 WideString DefaultOutputPath(const WideString& inputPath);

@@ -75,29 +75,24 @@ bool EncryptsText(std::string_view document) {
     return false;
 }
 
-// Chapter titles from an EPUB 3 navigation document: the links of its table of contents.
-void ReadNavigation(std::string_view document, const std::string& folder, std::map<std::string, std::string>& titles) {
+// Chapter titles from an EPUB 3 navigation document: the links of its table of contents (the nav
+// whose type is "toc"; with `anyNav`, the first nav of all, for a document that names none).
+void ReadNavigation(std::string_view document, const std::string& folder, bool anyNav,
+                    std::map<std::string, std::string>& titles) {
     std::size_t at = 0;
-    bool inToc = false;
-    bool sawToc = false;
-    int navDepth = 0;
+    int depth = 0;          // of nav elements, while inside the one read
     while (const auto tag = NextXmlTag(document, at)) {
         at = tag->end;
-        if (tag->name == "nav") {
-            if (tag->closing) {
-                if (navDepth > 0 && --navDepth == 0) {
-                    if (inToc) return;  // the table of contents is read; the other navs are not it
-                }
-                continue;
-            }
-            if (navDepth++ == 0) {
-                const std::string type = XmlAttribute(*tag, "type").value_or("");
-                inToc = ContainsWord(type, "toc") || !sawToc;
-                sawToc = sawToc || ContainsWord(type, "toc");
+        if (tag->name == "nav" && !tag->selfClosing) {
+            if (depth > 0) {
+                depth += tag->closing ? -1 : 1;
+                if (depth == 0) return;  // the table of contents is read
+            } else if (!tag->closing && (anyNav || ContainsWord(XmlAttribute(*tag, "type").value_or(""), "toc"))) {
+                depth = 1;
             }
             continue;
         }
-        if (!inToc || tag->closing || tag->name != "a") continue;
+        if (depth == 0 || tag->closing || tag->name != "a") continue;
         const std::optional<std::string> href = XmlAttribute(*tag, "href");
         if (!href) continue;
         const std::optional<std::string> target = ResolveReference(folder, *href);
@@ -248,7 +243,8 @@ std::optional<EpubPackage> ReadEpubPackage(ZipArchive& archive, std::string& fai
     std::string ignored;
     if (!navName.empty()) {
         if (const auto nav = ReadPackageFile(archive, navName, ignored)) {
-            ReadNavigation(*nav, FolderOf(navName), package.chapterTitles);
+            ReadNavigation(*nav, FolderOf(navName), false, package.chapterTitles);
+            if (package.chapterTitles.empty()) ReadNavigation(*nav, FolderOf(navName), true, package.chapterTitles);
         }
     }
     if (package.chapterTitles.empty() && !ncxName.empty()) {

@@ -24,7 +24,7 @@ constexpr Entity kEntities[] = {
     {"&#732;", '~'},
 };
 
-enum class TagRole { kNone, kLineFeed, kBlock, kCell, kRawText };
+enum class TagRole { kNone, kLineFeed, kBlock, kCell, kRawText, kHead };
 
 struct TagMeaning {
     std::string_view name;  // lower case
@@ -47,6 +47,7 @@ constexpr TagMeaning kTagMeanings[] = {
     {"figcaption", TagRole::kBlock},  {"address", TagRole::kBlock},   {"main", TagRole::kBlock},
     {"td", TagRole::kCell},           {"th", TagRole::kCell},
     {"style", TagRole::kRawText},     {"script", TagRole::kRawText},
+    {"head", TagRole::kHead},
 };
 
 constexpr std::string_view kCommentStart = "<!--";
@@ -148,6 +149,12 @@ void XmlHtmlConverter::OnTag(std::string_view tagText, std::vector<std::uint8_t>
             if (!closing && !tagText.ends_with('/')) {
                 mode_ = Mode::kRawText;
                 rawEnd_ = name == "style" ? "</style" : "</script";
+            }
+            return;
+        case TagRole::kHead:
+            if (headDropped_ && !closing && !tagText.ends_with('/')) {
+                mode_ = Mode::kRawText;
+                rawEnd_ = "</head";
             }
             return;
     }

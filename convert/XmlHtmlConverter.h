@@ -24,6 +24,10 @@ public:
     // case and every character count.
     static std::optional<std::uint8_t> EntityByte(std::string_view entity);
 
+    // When set, the head of a document (its title, its links, its meta data) is dropped with what
+    // is not text: the documents of an EPUB book repeat the book's title there.
+    void SetHeadDropped(bool dropped) { headDropped_ = dropped; }
+
 protected:
     void StartInput() override;
     BlockOutcome ProcessBlock(const std::uint8_t* block, std::size_t n, bool lastBlock,
@@ -46,6 +50,7 @@ private:
     Mode mode_ = Mode::kText;
     std::string_view rawEnd_;       // "</style" or "</script" while in raw text
     std::uint8_t lastWritten_ = '\n';  // the last byte already written to the file
+    bool headDropped_ = false;
 };
 
 }  // namespace quillo

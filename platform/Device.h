@@ -37,6 +37,7 @@ enum class InputKind {
     kClose,    // the window's close button, or the end of a headless script
     kResize,   // x, y: the screen's new width and height; the screen has that size already
                // (the desktop window was resized or maximised)
+    kDrop,     // text: the path of a file dropped on the window
 };
 
 struct InputEvent {

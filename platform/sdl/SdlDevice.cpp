@@ -294,6 +294,16 @@ private:
             event = InputEvent{};
             event.kind = InputKind::kClose;
             return true;
+        case SDL_DROPFILE: {
+            // The desktop names the file in UTF-8; SDL hands its copy over to be freed.
+            event = InputEvent{};
+            event.kind = InputKind::kDrop;
+            if (e.drop.file) {
+                event.text = FromNativePath(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            return !event.text.empty();
+        }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -141,6 +141,10 @@ void InputRouter::RouteInput(const InputEvent& event) {
         case InputKind::kTap: RouteTap(event.x, event.y); break;
         case InputKind::kClose: RouteClose(); break;
         case InputKind::kResize: system_.Shell().ScreenResized(); break;
+        case InputKind::kDrop:
+            // A locked screen takes no book either.
+            if (dropHandler_ && !lockScreen_) dropHandler_(event.text);
+            break;
     }
     // A menu opened without a loop waiting for it (the automation's way) ends with the input
     // that closed it.

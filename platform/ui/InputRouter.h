@@ -6,9 +6,11 @@
 // Back key go to the active window's soft-key bar; every other key goes to the window with the
 // focus, and what the focused control does not use the dialog turns into focus moves (Up, Down),
 // OK (Action) and Cancel (Back). A close request (the desktop window's close button) reaches the
-// active window even while the device is locked; a resize goes to the shell.
+// active window even while the device is locked; a resize goes to the shell; a file dropped on the
+// window goes to the drop handler, unless the device is locked.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ public:
 
     // Takes one event of the device to where it belongs.
     void RouteInput(const InputEvent& event);
+
+    // What to do with a file dropped on the screen (its path); nothing (the default) drops it.
+    void SetDropHandler(std::function<void(const std::u16string&)> handler) { dropHandler_ = std::move(handler); }
 
     // ---- Modal stack: dialogs and message boxes being run, the active one on top.
     Window* ActiveWindow() const { return modal_.empty() ? nullptr : modal_.back(); }
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<LockScreen> lockScreen_;
     // After a key press went to a hot key, the character it types is not typed.
     char16_t swallowText_ = 0;
+    std::function<void(const std::u16string&)> dropHandler_;
 };
 
 }  // namespace quillo::platform

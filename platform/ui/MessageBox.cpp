@@ -136,7 +136,7 @@ void MessageBoxWindow::Paint(Canvas& canvas) {
         const bool focused = i == focusedButton_;
         canvas.FillRect(button, focused ? theme::kSelection : theme::kWindow);
         canvas.FrameRect(button, theme::kText, 2);
-        const std::u16string_view label = i == 0 ? u"OK" : u"Cancel";
+        const std::u16string_view label = ButtonText(i);
         canvas.SetTextColor(focused ? theme::kSelectionText : theme::kText);
         canvas.DrawText(font, {button.left + (button.Width() - font.Measure(label)) / 2,
                                button.top + (button.Height() - font.Height()) / 2}, label);
@@ -144,11 +144,16 @@ void MessageBoxWindow::Paint(Canvas& canvas) {
     canvas.FrameRect(client, theme::kText, 2);
 }
 
+std::u16string_view MessageBoxWindow::ButtonText(int index) const {
+    if (flags_ & kMessageBoxYesNo) return index == 0 ? u"Yes" : u"No";
+    return index == 0 ? u"OK" : u"Cancel";
+}
+
 void MessageBoxWindow::Describe(MessageBoxModel& model) const {
     model.caption = caption_;
     model.text = message_;
-    model.buttons = {u"OK"};
-    if (HasCancel()) model.buttons.emplace_back(u"Cancel");
+    model.buttons = {std::u16string(ButtonText(0))};
+    if (HasCancel()) model.buttons.emplace_back(ButtonText(1));
     model.icon = HasErrorIcon() ? "error" : "none";
 }
 
@@ -164,9 +169,9 @@ int ShowMessageBox(WindowSystem& host, Window* owner, std::u16string_view text, 
     if (MenuSession* menu = system->Menus().OpenMenu()) menu->Cancel();
     MessageBoxWindow box(text, caption, flags);
     if (!system->CreateTopLevel(box, owner, box.Layout(system->Shell().WorkArea(), system->Fonts().SystemFont()))) return 0;
-    MenuBar::SoftKey ok{SoftKeyKind::kCommand, u"OK", kIdOk, 0, true};
+    MenuBar::SoftKey ok{SoftKeyKind::kCommand, std::u16string(box.ButtonText(0)), kIdOk, 0, true};
     MenuBar::SoftKey cancel;
-    if (box.HasCancel()) cancel = {SoftKeyKind::kCommand, u"Cancel", kIdCancel, 0, true};
+    if (box.HasCancel()) cancel = {SoftKeyKind::kCommand, std::u16string(box.ButtonText(1)), kIdCancel, 0, true};
     system->Shell().AttachMenuBar(box, std::make_unique<MenuBar>(0, ok, cancel, Menu{}));
     system->Input().PushModal(box);
     system->Input().SetFocus(&box);

@@ -1,5 +1,6 @@
 // Message boxes: a framed box in the middle of the screen with an optional caption, the error
-// icon or none, the text wrapped to the box, and an OK button or OK and Cancel. The soft keys are
+// icon or none, the text wrapped to the box, and an OK button, OK and Cancel, or Yes and No (which
+// answer as OK and Cancel do). The soft keys are
 // OK (left) and Cancel (right); Action presses the button with the focus, Left and Right move it,
 // Back cancels (an OK-only box answers OK). The box is modal over its owner, which loses the focus
 // while the box is shown and gets it back when the box closes.
@@ -18,6 +19,7 @@ struct MessageBoxModel;
 enum : std::uint32_t {
     kMessageBoxOk = 0x00,
     kMessageBoxOkCancel = 0x01,
+    kMessageBoxYesNo = 0x04,
     kMessageBoxIconError = 0x10,
 };
 
@@ -38,7 +40,9 @@ public:
 
     const std::u16string& Caption() const { return caption_; }
     const std::u16string& Body() const { return message_; }
-    bool HasCancel() const { return (flags_ & kMessageBoxOkCancel) != 0; }
+    bool HasCancel() const { return (flags_ & (kMessageBoxOkCancel | kMessageBoxYesNo)) != 0; }
+    // The text of button 0 (OK, Yes) or 1 (Cancel, No).
+    std::u16string_view ButtonText(int index) const;
     bool HasErrorIcon() const { return (flags_ & kMessageBoxIconError) != 0; }
     int FocusedButton() const { return focusedButton_; }
     bool HasEnded() const { return ended_; }

@@ -2,6 +2,7 @@
 // checks and its messages, Browse with the real file browser, and the book opened when the dialog
 // closes, whichever button closed it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/ScreenModel.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ReaderTestSupport.h"
+#include "tests/convert/ZipWriter.h"
 
 namespace quillo::testing {
 namespace {
@@ -157,7 +159,10 @@ TEST_F(ConvertCommandTest, BrowseChoosesAnFb2WhoseTextIsShownWhenTheDialogCloses
              ASSERT_NE(Dialog(), nullptr);
              EXPECT_EQ(Edit(r::kConverterInput), Wide(fb2));
              EXPECT_EQ(Edit(r::kConverterOutput), Wide(fb2 + ".txt"));
-             Key(platform::kKeyRight);  // the list steps to "From FB2 to TXT"
+             // The converter that fits the file chosen is selected.
+             EXPECT_NE(Dump().find("kind=list text=\"From FB2 to TXT\" value=\"\" checked=0 selection=1 "),
+                       std::string::npos)
+                 << Dump();
          },
          Convert(), Choose(u"Ok"), [&] { page = Dump(); }});
     EXPECT_EQ(ReadBytes(fb2 + ".txt"), ReadBytes(std::string(QUILLO_FIXTURES_DIR) + "/convert/realistic-cp1251.fb2.txt"));
@@ -166,4 +171,46 @@ TEST_F(ConvertCommandTest, BrowseChoosesAnFb2WhoseTextIsShownWhenTheDialogCloses
 }
 
 }  // namespace
+// A FIFO as the output would hold the reader in a blocking open for ever; a device or a folder is
+// no book. Each is refused at once with a message, and the dialog stays usable.
+TEST_F(ConvertCommandTest, AnOutputThatIsNoRegularFileIsRefusedAtOnceWithAMessage) {
+    const std::string book = WriteBook("book.htm", kPage);
+    const std::string pipe = HomeFile("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    WriteConfig({"File=" + book});
+    for (const std::string& output : {pipe, std::string("/dev/null"), HomeFile("")}) {
+        std::string box;
+        Run({OpenDialog(), [&] { Dialog()->SetCellText(r::kConverterOutput, Wide(output)); }, Convert(),
+             [&] { box = Dump(); }, Press(kKeyAction), [&] { EXPECT_EQ(Dialog()->convertedPath, u""); }, Choose(u"Ok")});
+        EXPECT_NE(box.find("messagebox caption=\"\" text=\"The output is not a regular file!\" buttons=\"OK\" icon=error"),
+                  std::string::npos)
+            << output << "\n" << box;
+    }
+}
+
+// The dialog opens with the converter that fits its input selected.
+TEST_F(ConvertCommandTest, TheConverterThatFitsTheInputIsSelected) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"page.htm", kPage, "From XML/HTML to TXT"},
+        {"book.fb2", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><FictionBook/>", "From FB2 to TXT"},
+        {"book.txt", "\xD0\x96\xD1\x83\xD0\xBA", "From UTF8 to WIN"},
+        {"book.epub", testing::MakeZip({{"META-INF/container.xml", "<container/>"}}), "From EPUB to TXT"},
+        {"utf8.fb2", "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook/>", "Any book to TXT"},
+        {"book.fb2.zip", testing::MakeZip({{"book.fb2", "<FictionBook/>"}}), "Any book to TXT"},
+        {"plain.txt", "Plain text", "From XML/HTML to TXT"},
+    };
+    for (const Case& c : cases) {
+        const std::string book = WriteBook(c.name, c.bytes);
+        WriteConfig({"File=" + book});
+        std::string dump;
+        Run({OpenDialog(), [&] { dump = Dump(); }, Choose(u"Cancel")});
+        EXPECT_NE(dump.find(std::string("kind=list text=\"") + c.entry + "\""), std::string::npos) << c.name << "\n" << dump;
+    }
+}
+
 }  // namespace quillo::testing

@@ -140,6 +140,10 @@ std::string ParseStep(std::string_view line, Step& step) {
         step.kind = StepKind::kShot;
         if (rest.empty()) return "shot takes a file name";
         step.file = std::string(rest);
+    } else if (keyword == "drop") {
+        step.kind = StepKind::kDrop;
+        if (rest.empty()) return "drop takes a file path";
+        step.text = platform::Utf8ToUtf16(std::string(rest));
     } else if (keyword == "dump") {
         step.kind = StepKind::kDump;
         if (arguments != 0) return "dump takes nothing";

@@ -23,6 +23,7 @@ enum class StepKind {
     kWaitSpeech, // wait-speech
     kShot,       // shot FILE.png
     kDump,       // dump
+    kDrop,       // drop PATH
 };
 
 struct Step {
@@ -30,7 +31,7 @@ struct Step {
     int line = 0;                     // in the script, from 1
     int key = 0;                      // press
     int x = 0, y = 0;                 // tap
-    std::u16string text;              // type
+    std::u16string text;              // type; drop: the path
     std::vector<std::u16string> path; // menu: the texts from the soft key's pop-up to the item
     std::uint64_t milliseconds = 0;   // clock
     int hour = 0, minute = 0, second = 0;  // time

@@ -97,6 +97,13 @@ private:
             case StepKind::kPress: device_->PushKey(step.key); return true;
             case StepKind::kTap: device_->PushTap(step.x, step.y); return true;
             case StepKind::kType: device_->PushText(step.text); return true;
+            case StepKind::kDrop: {
+                platform::InputEvent drop;
+                drop.kind = platform::InputKind::kDrop;
+                drop.text = step.text;
+                device_->PushEvent(std::move(drop));
+                return true;
+            }
             case StepKind::kMenu:
                 if (!system || !system->Automation().ChooseMenuPath(step.path)) Fail(step, "no menu item has this path");
                 return true;

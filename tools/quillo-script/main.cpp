@@ -32,6 +32,7 @@ void Usage(std::FILE* to) {
         "                   Back, 0 ... 9, Star, Hash; CtrlLeft, CtrlRight (Ctrl with an arrow)\n"
         "  tap X Y          a stylus tap at screen pixel X, Y\n"
         "  type TEXT        types the text (UTF-8) into the control with the focus\n"
+        "  drop PATH        drops the file PATH on the window, as a file manager does\n"
         "  menu PATH        chooses an item of the active window's soft-key menu by its texts,\n"
         "                   joined by '/': menu Navigation/Next page, menu Book/Go to page\n"
         "  clock +MS        moves the virtual clock on by MS milliseconds; every timer due on the\n"

@@ -113,6 +113,54 @@ TEST_F(QuilloConvertTest, AnInputBeginningWithADashFollowsTheEndOfOptions) {
     EXPECT_EQ(ReadWholeFile(Path("out.txt")), "a\nb");
 }
 
+TEST_F(QuilloConvertTest, AutoPicksByContentSaysWhatItReadAndRefusesWhatIsNoBook) {
+    // "Жук" in KOI8-R, declared by the page.
+    WriteWholeFile(Path("page.htm"), "<html><head><meta charset=\"koi8-r\"></head><body><p>\xF6\xD5\xCB</p></body></html>");
+    const ProcessResult run = Tool({"--verbose", "auto", Path("page.htm").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(Path("page.htm.txt")), "\xC6\xF3\xEA\n");
+    EXPECT_NE(run.err.find("page.htm: HTML (KOI8-R, declared)"), std::string::npos) << run.err;
+
+    const std::string quiet = Tool({"auto", Path("page.htm").string(), Path("quiet.txt").string()}).err;
+    EXPECT_EQ(quiet, "");
+
+    WriteWholeFile(Path("paper.epub"), "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+    const ProcessResult refused = Tool({"auto", Path("paper.epub").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "quillo-convert: " + Path("paper.epub").string() + ": a PDF document\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("paper.epub.txt")));
+}
+
+TEST_F(QuilloConvertTest, AnOutputThatIsNoRegularFileIsRefusedAtOnce) {
+    WriteWholeFile(Path("in.html"), "a<br>b");
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);  // no reader ever comes
+    for (const std::string& output : {Path("pipe").string(), std::string("/dev/null"), folder_.string()}) {
+        const ProcessResult run = Tool({"html", Path("in.html").string(), output});
+        EXPECT_EQ(run.status, 1) << output;
+        EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    }
+}
+
+// In a folder others can write, a link named like the default output must not make the tool
+// overwrite the file it points to; a link given as OUTPUT must lead to a file of the user's.
+TEST_F(QuilloConvertTest, ALinkUnderTheDefaultNameIsReplacedAndAGivenLinkMustLeadToOwnFile) {
+    WriteWholeFile(Path("page.html"), "<p>new</p>");
+    WriteWholeFile(Path("victim"), "precious");
+    std::filesystem::create_symlink(Path("victim"), Path("page.html.txt"));
+    ProcessResult run = Tool({"html", Path("page.html").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(Path("victim")), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("page.html.txt")));
+    EXPECT_EQ(ReadWholeFile(Path("page.html.txt")), "new\n");
+
+    std::filesystem::create_symlink(Path("missing"), Path("dangling"));
+    run = Tool({"html", Path("page.html").string(), Path("dangling").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("link"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+}
+
 TEST_F(QuilloConvertTest, HelpDescribesTheUsageAndSucceeds) {
     const ProcessResult run = Tool({"--help"});
     EXPECT_EQ(run.status, 0);

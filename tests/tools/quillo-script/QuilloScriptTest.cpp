@@ -40,9 +40,10 @@ TEST(ParseScript, ReadsEveryStepWithItsArguments) {
         "battery 87\n"
         "wait-speech\n"
         "shot out/page one.png\n"
-        "dump\r\n");
+        "dump\r\n"
+        "drop /books/war and peace.epub\n");
     ASSERT_EQ(parsed.error, "");
-    ASSERT_EQ(parsed.steps.size(), 11u);
+    ASSERT_EQ(parsed.steps.size(), 12u);
     const auto& s = parsed.steps;
     EXPECT_EQ(s[0].kind, StepKind::kPress);
     EXPECT_EQ(s[0].key, platform::kKeySoftLeft);
@@ -61,6 +62,8 @@ TEST(ParseScript, ReadsEveryStepWithItsArguments) {
     EXPECT_EQ(s[8].kind, StepKind::kWaitSpeech);
     EXPECT_EQ(s[9].file, "out/page one.png");
     EXPECT_EQ(s[10].kind, StepKind::kDump);
+    EXPECT_EQ(s[11].kind, StepKind::kDrop);
+    EXPECT_EQ(s[11].text, u"/books/war and peace.epub");
 }
 
 TEST(ParseScript, BytesOfATextThatAreNotUtf8BecomeReplacementCharacters) {
@@ -87,6 +90,7 @@ TEST(ParseScript, ReportsTheFirstMistakeWithItsLineAndRunsNothing) {
         {"dump\nfly away\n", "line 2: unknown step 'fly'"},
         {"press Enter", "line 1: unknown key 'Enter'"},
         {"press", "line 1: press takes one key name"},
+        {"drop", "line 1: drop takes a file path"},
         {"tap 1", "line 1: tap takes two numbers, X and Y"},
         {"tap a b", "line 1: tap takes two numbers, X and Y"},
         {"clock 100", "line 1: clock takes +MS, the milliseconds to move the clock on"},
@@ -231,6 +235,22 @@ TEST_F(QuilloScript, AMessageBoxShowsInTheDumpAndTheEndOfTheScriptClosesItToo) {
     EXPECT_EQ(Run("dump\n"), platform::kIdCancel);
     EXPECT_NE(out_.str().find("messagebox caption=\"\" text=\"UFT8 text detected!"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("window kind=messagebox"), std::string::npos);
+}
+
+// A file dropped on the window is offered as one chosen with "Open...": a book the reader can
+// convert is asked about, and Yes opens its text.
+TEST_F(QuilloScript, ADroppedBookIsAskedAboutAndOpenedAsText) {
+    const std::string book = CopySample("russian-utf8.txt");
+    const std::string english = CopySample("english.txt");
+    WriteConfig("File=" + english + "\r\n");
+    EXPECT_EQ(Run("drop " + book + "\ndump\npress F1\ndump\n"), platform::kIdCancel);
+    const std::string out = out_.str();
+    const std::size_t question =
+        out.find("messagebox caption=\"\" text=\"This is a UTF-8 text. Convert it to text and open that?\" "
+                 "buttons=\"Yes\"|\"No\"");
+    ASSERT_NE(question, std::string::npos) << out;
+    EXPECT_NE(out.find("book=\"" + book + ".txt\"", question), std::string::npos) << out;
+    EXPECT_EQ(ReadBytes(book + ".txt").substr(0, 3), "\xD1\xE5\xE2");  // "Сев" in cp1251
 }
 
 TEST_F(QuilloScript, AShotIsThePaintedScreen) {
