@@ -1,5 +1,6 @@
 #include "app/BookOpening.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,9 @@ namespace quillo {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Books from this size on show their progress while they are converted.
+constexpr std::uintmax_t kProgressFromBytes = 4 * 1024 * 1024;
 
 WideString Widen(std::string_view ascii) { return WideString(ascii.begin(), ascii.end()); }
 
@@ -101,8 +105,17 @@ void OpenChosenBook(ReaderContext& context, const WideString& path) {
     ConvertResult result;
     WideString written;
     {
-        const platform::WaitCursor wait;
+        platform::Window& owner = services.DialogOwner();
+        const platform::WaitCursor wait(owner);
         BookConverter converter;
+        // A book of a few megabytes takes a moment: the busy mark shows how far it has come.
+        std::error_code sizeError;
+        if (fs::file_size(Native(path), sizeError) > kProgressFromBytes && !sizeError) {
+            converter.SetProgressHandler([&owner](std::uint64_t done, std::uint64_t total) {
+                if (total == 0) return;
+                platform::SetWaitProgress(owner, static_cast<int>(std::min(done, total) * 100 / total) * 10);
+            });
+        }
         result = converter.ConvertFile(path, beside);
         written = beside;
         // The book's folder takes no new file (a read-only library, a CD), or something that is

@@ -1,5 +1,7 @@
 #include "convert/BookConverter.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "convert/EpubPackage.h"
@@ -35,6 +37,23 @@ private:
     const char* failure_ = nullptr;
 };
 
+// A source that tells how many bytes it has given.
+class CountingSource final : public ByteSource {
+public:
+    CountingSource(ByteSource& inner, std::function<void(std::size_t)> counted)
+        : inner_(inner), counted_(std::move(counted)) {}
+    std::size_t Read(std::uint8_t* into, std::size_t n) override {
+        const std::size_t got = inner_.Read(into, n);
+        counted_(got);
+        return got;
+    }
+    const char* Failure() const override { return inner_.Failure(); }
+
+private:
+    ByteSource& inner_;
+    std::function<void(std::size_t)> counted_;
+};
+
 // UTF-8 metadata (a title, a name) in cp1251.
 void AppendWorking(std::vector<std::uint8_t>& output, const std::string& utf8) {
     const std::size_t before = output.size();
@@ -59,6 +78,25 @@ void AppendTitleLine(std::vector<std::uint8_t>& output, const std::string& utf8,
     output.insert(output.end(), {'\n', '\n'});
 }
 
+// Removes the first line after `start` when it is the title, white space aside.
+void DropRepeatedTitle(std::vector<std::uint8_t>& output, std::size_t start, const std::string& utf8Title) {
+    std::vector<std::uint8_t> title;
+    AppendWorking(title, utf8Title);
+    std::size_t lineStart = start;
+    while (lineStart < output.size() && (output[lineStart] == '\n' || output[lineStart] == ' ')) ++lineStart;
+    std::size_t lineEnd = lineStart;
+    while (lineEnd < output.size() && output[lineEnd] != '\n') ++lineEnd;
+    std::size_t textEnd = lineEnd;
+    while (textEnd > lineStart && (output[textEnd - 1] == ' ' || output[textEnd - 1] == '\r')) --textEnd;
+    if (lineEnd == output.size() || !std::equal(output.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                output.begin() + static_cast<std::ptrdiff_t>(textEnd),
+                                                title.begin(), title.end())) {
+        return;
+    }
+    output.erase(output.begin() + static_cast<std::ptrdiff_t>(start),
+                 output.begin() + static_cast<std::ptrdiff_t>(lineEnd + 1));
+}
+
 std::string EncodingReport(const DecodingSource& source) {
     return std::string(EncodingName(source.Guess().encoding)) + ", " + EncodingOriginText(source.Guess().origin);
 }
@@ -71,7 +109,13 @@ BlockOutcome BookConverter::ProcessBlock(const std::uint8_t* block, std::size_t 
     return {};
 }
 
-ConvertResult BookConverter::Decode(ByteSource& source, Converter& converter, TextFile& output) {
+void BookConverter::Count(std::size_t bytes) {
+    progressDone_ += bytes;
+    ReportProgress(progressDone_, progressTotal_);
+}
+
+ConvertResult BookConverter::Decode(ByteSource& raw, Converter& converter, TextFile& output) {
+    CountingSource source(raw, [this](std::size_t bytes) { Count(bytes); });
     DecodingSource decoded(source);
     std::vector<std::uint8_t> buffer;
     ConvertResult result = converter.ConvertSource(decoded, buffer, output);
@@ -90,6 +134,8 @@ ConvertResult BookConverter::ConvertInto(const WideString& inputPath, TextFile& 
                                                                   : std::string(" but ") + BookKindPhrase(guess.kind))};
     }
     report_ = BookKindName(guess.kind);
+    progressDone_ = 0;
+    progressTotal_ = static_cast<std::uint64_t>(std::max(input.Size(), 0));
     FileSource file(input);
     ConvertResult result;
     switch (guess.kind) {
@@ -114,6 +160,7 @@ ConvertResult BookConverter::ConvertZippedFb2(const WideString& inputPath, const
     const ArchiveEntry* entry = archive.Open(inputPath) ? archive.Find(entryName) : nullptr;
     std::unique_ptr<ByteSource> stream = entry ? archive.OpenStream(*entry) : nullptr;
     if (!stream) return {ConvertStatus::kInputRefused, archive.Failure()};
+    progressTotal_ = entry->size;
     return Decode(*stream, fb2_, output);
 }
 
@@ -137,6 +184,10 @@ ConvertResult BookConverter::ConvertEpub(const WideString& inputPath, TextFile& 
 
     std::size_t documents = 0;
     std::string encodings;
+    progressTotal_ = 0;
+    for (const std::string& name : package->spine) {
+        if (const ArchiveEntry* entry = archive.Find(name)) progressTotal_ += entry->size;
+    }
     html_.SetHeadDropped(true);
     struct HeadKept {
         XmlHtmlConverter& html;
@@ -151,13 +202,19 @@ ConvertResult BookConverter::ConvertEpub(const WideString& inputPath, TextFile& 
         if (entry->encrypted) return {ConvertStatus::kInputRefused, "the book is encrypted (DRM) and cannot be converted"};
         std::unique_ptr<ByteSource> stream = archive.OpenStream(*entry);
         if (!stream) return {ConvertStatus::kInputRefused, archive.Failure()};
-        if (const auto title = package->chapterTitles.find(name); title != package->chapterTitles.end()) {
-            AppendTitleLine(buffer, title->second, first);
-        }
+        const auto title = package->chapterTitles.find(name);
+        if (title != package->chapterTitles.end()) AppendTitleLine(buffer, title->second, first);
         first = false;
-        DecodingSource decoded(*stream);
+        const std::size_t documentStart = buffer.size();
+        const std::size_t writesBefore = html_.WritesDone();
+        CountingSource counted(*stream, [this](std::size_t bytes) { Count(bytes); });
+        DecodingSource decoded(counted);
         const ConvertResult result = html_.ConvertSource(decoded, buffer, output);
         if (!result) return result;
+        // A document that opens with its own heading, the chapter title again, keeps one of them.
+        if (title != package->chapterTitles.end() && html_.WritesDone() == writesBefore) {
+            DropRepeatedTitle(buffer, documentStart, title->second);
+        }
         if (encodings.find(EncodingName(decoded.Guess().encoding)) == std::string::npos) {
             encodings += std::string(encodings.empty() ? "" : ", ") + EncodingName(decoded.Guess().encoding);
         }

@@ -1,6 +1,7 @@
 // BookConverter: turns a book of any kind the reader knows into cp1251 text, choosing by content
 // (BookKind): an EPUB book (its documents in spine order, the title and authors first, chapter
-// titles from its table of contents as lines of their own), an FB2 file or a ZIP holding one,
+// titles from its table of contents as lines of their own, blank lines around them; a document
+// that opens with the same heading keeps one of the two), an FB2 file or a ZIP holding one,
 // an HTML or XHTML page, UTF-8 or UTF-16 text. Whatever the encoding of the input (declared,
 // marked or detected), the text comes out in cp1251; the markup goes through the XML/HTML and
 // FB2 converters' rules. Anything else is refused with kNotConvertible and a few words on what it
@@ -43,10 +44,14 @@ private:
     ConvertResult ConvertZippedFb2(const WideString& inputPath, const std::string& entryName, TextFile& output);
     // Decodes the source and runs it through the converter into the output, whole.
     ConvertResult Decode(ByteSource& source, Converter& converter, TextFile& output);
+    // Counts bytes read for the progress handler.
+    void Count(std::size_t bytes);
 
     std::optional<BookKind> only_;
     std::string report_;
     std::vector<std::string> skipped_;
+    std::uint64_t progressDone_ = 0;
+    std::uint64_t progressTotal_ = 0;
     XmlHtmlConverter html_;
     Fb2Converter fb2_;
 };

@@ -183,6 +183,7 @@ ConvertResult Converter::ConvertSource(ByteSource& input, std::vector<std::uint8
 bool Converter::WriteBuffer(TextFile& output, std::vector<std::uint8_t>& buffer) {
     if (buffer.empty()) return true;
     PrepareForWrite(buffer);
+    ++writes_;
     const bool written = output.WriteBytes(buffer);
     buffer.clear();
     return written;

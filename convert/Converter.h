@@ -114,10 +114,19 @@ public:
     // the end with WriteBuffer. kInputRefused (with the source's failure) or kWriteFailed.
     ConvertResult ConvertSource(ByteSource& input, std::vector<std::uint8_t>& buffer, TextFile& output);
     bool WriteBuffer(TextFile& output, std::vector<std::uint8_t>& buffer);
+    // How many times WriteBuffer wrote (a caller tells by it whether bytes it appended are still
+    // in the buffer).
+    std::size_t WritesDone() const { return writes_; }
 
     // Called once when a conversion fails part-way (short read or refused write); the converter
     // dialog shows kConvertErrorMessage from it. No handler means nothing is shown.
     void SetErrorHandler(std::function<void()> handler) { errorHandler_ = std::move(handler); }
+
+    // Called now and then while a conversion runs, with how much of the input has been read and
+    // how much there is, in the converter's own unit (bytes of the file, or of an archive's
+    // entries unpacked). Only the converters of whole books report.
+    using ProgressHandler = std::function<void(std::uint64_t done, std::uint64_t total)>;
+    void SetProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
 
 protected:
     // Called before the first block of every input, for a converter that keeps state between
@@ -128,6 +137,10 @@ protected:
     // standard form is the block loop over the file; a converter of archives reads them its own way.
     virtual ConvertResult ConvertInto(const WideString& /*inputPath*/, TextFile& input, TextFile& output) {
         return ConvertOpened(input, output);
+    }
+
+    void ReportProgress(std::uint64_t done, std::uint64_t total) {
+        if (progress_) progress_(done, total);
     }
 
     // Calls the error handler, if there is one.
@@ -147,6 +160,8 @@ private:
     ConvertResult FailPartWay(ConvertStatus status, TextFile& input, TextFile& output);
 
     std::function<void()> errorHandler_;
+    ProgressHandler progress_;
+    std::size_t writes_ = 0;
 };
 
 // Appends bytes [first, last) of a block to an output buffer.

@@ -14,7 +14,8 @@ build=${1:-$root/build}
 tool=$build/tools/quillo-convert/quillo-convert
 maker=$build/bench/convert/quillo_make_bench_books
 runs=5
-pandoc_runs=3
+# pandoc takes minutes on this book; one run unless asked for more.
+pandoc_runs=${PANDOC_RUNS:-1}
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -22,28 +23,28 @@ read -r book_size largest < <("$maker" "$folder")
 book=$folder/long.epub
 cat "$book" >/dev/null  # warm the page cache
 
-# Wall time in nanoseconds of one run of the command, its output thrown away.
-wall() {
+# One run of the command: its wall time in nanoseconds and its peak resident set in KiB (GNU
+# time), on one line; the output is thrown away.
+run() {
   local start end
   start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || true
+  /usr/bin/time -f %M -o "$folder/rss" "$@" >/dev/null 2>&1 || true
   end=$(date +%s%N)
-  echo $((end - start))
+  echo "$((end - start)) $(cat "$folder/rss")"
 }
 median() { sort -n | sed -n "$((($1 + 1) / 2))p"; }
-# Peak resident set in KiB.
-peak() { /usr/bin/time -f %M -o "$folder/rss" "$@" >/dev/null 2>&1 || true; cat "$folder/rss"; }
 
-quillo_ns=$(for ((i = 0; i < runs; i++)); do wall "$tool" auto "$book" "$folder/quillo.txt"; done | median $runs)
+for ((i = 0; i < runs; i++)); do run "$tool" auto "$book" "$folder/quillo.txt"; done >"$folder/quillo.runs"
+quillo_ns=$(cut -d' ' -f1 "$folder/quillo.runs" | median $runs)
+quillo_rss=$(cut -d' ' -f2 "$folder/quillo.runs" | sort -n | tail -1)
+bare_rss=$(run "$tool" --version | cut -d' ' -f2)
 if command -v pandoc >/dev/null 2>&1; then
-  pandoc_ns=$(for ((i = 0; i < pandoc_runs; i++)); do wall pandoc -f epub -t plain "$book" -o "$folder/pandoc.txt"; done |
-    median $pandoc_runs)
-  pandoc_rss=$(peak pandoc -f epub -t plain "$book" -o "$folder/pandoc.txt")
+  for ((i = 0; i < pandoc_runs; i++)); do run pandoc -f epub -t plain "$book" -o "$folder/pandoc.txt"; done >"$folder/pandoc.runs"
+  pandoc_ns=$(cut -d' ' -f1 "$folder/pandoc.runs" | median $pandoc_runs)
+  pandoc_rss=$(cut -d' ' -f2 "$folder/pandoc.runs" | sort -n | tail -1)
 else
   pandoc_ns=""
 fi
-quillo_rss=$(peak "$tool" auto "$book" "$folder/quillo.txt")
-bare_rss=$(peak "$tool" --version)
 
 printf 'book: %s bytes, 100 chapters, largest XHTML document %s bytes; text %s bytes\n' \
   "$book_size" "$largest" "$(stat -c %s "$folder/quillo.txt")"

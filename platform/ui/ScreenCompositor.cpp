@@ -132,7 +132,17 @@ void ScreenCompositor::BeginWait() {
 
 void ScreenCompositor::EndWait() {
     if (waitCount_ == 0) return;
-    if (--waitCount_ == 0) Compose(device_.Screen().Bounds());
+    if (--waitCount_ == 0) {
+        waitProgress_ = -1;
+        Compose(device_.Screen().Bounds());
+    }
+}
+
+void ScreenCompositor::SetWaitProgress(int permille) {
+    permille = std::clamp(permille, -1, 1000);
+    if (permille == waitProgress_) return;
+    waitProgress_ = permille;
+    if (waitCount_ > 0) Compose(device_.Screen().Bounds());
 }
 
 // The busy mark: an hourglass in a framed square in the middle of the screen.
@@ -156,6 +166,18 @@ void ScreenCompositor::DrawWaitMark(Bitmap& screen) const {
     for (int row = 0; row < 8; ++row) {
         const int half = row + 1;
         canvas.FillRect({mx - half, b - 9 + row, mx + half, b - 8 + row}, kBlack);
+    }
+    // Long work that knows how far it has come shows it in a bar under the mark.
+    if (waitProgress_ >= 0) {
+        constexpr int kBarWidth = 160;
+        constexpr int kBarHeight = 14;
+        const int barLeft = (screen.Width() - kBarWidth) / 2;
+        const int barTop = top + kSize + 8;
+        const Rect bar{barLeft, barTop, barLeft + kBarWidth, barTop + kBarHeight};
+        canvas.FillRect(bar, kWhite);
+        const int filled = (kBarWidth - 6) * waitProgress_ / 1000;
+        canvas.FillRect({barLeft + 3, barTop + 3, barLeft + 3 + filled, barTop + kBarHeight - 3}, kBlack);
+        canvas.FrameRect(bar, kBlack, 2);
     }
 }
 

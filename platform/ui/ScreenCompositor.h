@@ -55,6 +55,10 @@ public:
     void BeginWait();
     void EndWait();
     bool IsWaiting() const { return waitCount_ > 0; }
+    // How far the work the mark stands for has come, in thousandths, shown as a bar under the
+    // mark at once; -1 (the default, and again when the mark goes) shows none.
+    void SetWaitProgress(int permille);
+    int WaitProgress() const { return waitProgress_; }
 
 private:
     void PaintAll();
@@ -70,6 +74,7 @@ private:
     // What changed since the screen was last put together, in screen pixels.
     Rect dirty_{};
     int waitCount_ = 0;
+    int waitProgress_ = -1;
 };
 
 }  // namespace quillo::platform

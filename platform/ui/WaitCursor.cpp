@@ -12,6 +12,10 @@ void RestoreCursor(const Window& window) {
     if (WindowSystem* system = window.System()) system->Compositor().EndWait();
 }
 
+void SetWaitProgress(const Window& window, int permille) {
+    if (WindowSystem* system = window.System()) system->Compositor().SetWaitProgress(permille);
+}
+
 bool IsWaitCursorShown(const Window& window) {
     WindowSystem* system = window.System();
     return system && system->Compositor().IsWaiting();

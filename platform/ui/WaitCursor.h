@@ -12,6 +12,8 @@ class WindowSystem;
 void ShowWaitCursor(const Window& window);
 void RestoreCursor(const Window& window);
 bool IsWaitCursorShown(const Window& window);
+// How far the work under the wait cursor has come, in thousandths (a bar under the mark); -1 none.
+void SetWaitProgress(const Window& window, int permille);
 
 // Shows the wait cursor for the life of the object.
 class WaitCursor {

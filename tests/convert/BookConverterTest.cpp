@@ -147,6 +147,33 @@ TEST_F(BookConverterTest, AnEpub2BookTakesItsTitlesFromTheNcxAndSkipsAMissingDoc
     EXPECT_EQ(converter.Skipped(), std::vector<std::string>{"OEBPS/gone.xhtml"});
 }
 
+// Progress goes up from nothing to the whole, whatever the kind of book.
+TEST_F(BookConverterTest, ProgressRisesToTheWholeInput) {
+    const std::string page = "<html><body><p>" + std::string(50000, 'x') + "</p></body></html>";
+    for (const std::string& bytes : {MakeZip(Epub3()), page, MakeZip({{"book.fb2", "<FictionBook><p>" + page + "</p></FictionBook>"}})}) {
+        BookConverter converter;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+        converter.SetProgressHandler([&](std::uint64_t done, std::uint64_t total) { calls.emplace_back(done, total); });
+        ASSERT_TRUE(ConvertBytes("book", bytes, converter));
+        ASSERT_FALSE(calls.empty());
+        for (std::size_t i = 1; i < calls.size(); ++i) {
+            EXPECT_GE(calls[i].first, calls[i - 1].first);
+            EXPECT_EQ(calls[i].second, calls[0].second);
+        }
+        EXPECT_GT(calls[0].second, 0u);
+        EXPECT_EQ(calls.back().first, calls.back().second);
+    }
+}
+
+TEST_F(BookConverterTest, AChapterOpeningWithItsOwnTitleShowsItOnce) {
+    std::vector<ZipEntrySpec> book = Epub3();
+    book[5].data = Xhtml("<h1>Глава первая</h1><p>Первый текст.</p>");
+    BookConverter converter;
+    ASSERT_TRUE(ConvertBytes("book.epub", MakeZip(book), converter));
+    EXPECT_EQ(Visible(Output()), Visible(Win("Книга\nАвтор Первый\n\nГлава первая\n\nПервый текст.\n\n"
+                                             "Глава вторая\n\nДва\nВторой текст.\n")));
+}
+
 TEST_F(BookConverterTest, AnEncryptedBookIsRefusedButObfuscatedFontsAreNoObstacle) {
     const auto encryption = [](const std::string& algorithm, const std::string& uri) {
         return "<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "

@@ -103,6 +103,56 @@ TEST_F(MessageBoxTest, DescribesItselfAndDrawsTheErrorIcon) {
     EXPECT_EQ(model.taskBarTitle, u"Find text");
 }
 
+// A question box says Yes and No, on its buttons, its soft keys and in the screen model, and
+// answers as OK and Cancel do.
+TEST_F(MessageBoxTest, AYesNoBoxNamesItsButtonsYesAndNo) {
+    std::string dump;
+    const int yes = Answer(kMessageBoxYesNo, [&] {
+        dump = FormatScreenModel(system_->Describe());
+        Press(kKeySoftLeft);
+    });
+    EXPECT_EQ(yes, kIdOk);
+    EXPECT_NE(dump.find("buttons=\"Yes\"|\"No\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("softkeys=\"Yes\"|\"No\""), std::string::npos) << dump;
+    EXPECT_EQ(Answer(kMessageBoxYesNo, [&] { Press(kKeySoftRight); }), kIdCancel);
+    EXPECT_EQ(Answer(kMessageBoxYesNo, [&] { Press(kKeyBack); }), kIdCancel);
+}
+
+// Work that knows how far it has come shows a bar under the busy mark, filled that far, at once;
+// the bar goes with the mark.
+TEST_F(MessageBoxTest, TheWaitProgressFillsABarUnderTheMark) {
+    // The bar is 160 pixels wide under the 56-pixel mark in the middle of the 480 x 640 screen.
+    constexpr int kRow = 320 + 28 + 8 + 7;
+    const auto filled = [this](int fromX, int toX) {
+        int black = 0;
+        for (int x = fromX; x < toX; ++x) black += Screen().Pixel(x, kRow) == kBlack ? 1 : 0;
+        return black;
+    };
+    std::vector<int> seen;
+    TestDialog dialog(90, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) d.PostMessage(kMsgUser);
+        if (m.id == kMsgUser) {
+            ShowWaitCursor(d);
+            seen.push_back(filled(165, 315));
+            SetWaitProgress(d, 250);
+            seen.push_back(filled(165, 315));
+            SetWaitProgress(d, 1000);
+            seen.push_back(filled(165, 315));
+            RestoreCursor(d);
+            seen.push_back(filled(165, 315));
+            EXPECT_EQ(system_->Compositor().WaitProgress(), -1);
+            d.EndDialog(kIdOk);
+        }
+        return std::nullopt;
+    });
+    dialog.RunModal();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_NEAR(seen[1], 150 / 4, 4);
+    EXPECT_GE(seen[2], 148);
+    EXPECT_EQ(seen[3], 0);
+}
+
 TEST_F(MessageBoxTest, TheWaitCursorShowsUntilTheLastRestore) {
     std::vector<Color> centre;
     TestDialog dialog(90, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
