@@ -108,7 +108,7 @@ TEST_F(MessageBoxTest, DescribesItselfAndDrawsTheErrorIcon) {
 TEST_F(MessageBoxTest, AYesNoBoxNamesItsButtonsYesAndNo) {
     std::string dump;
     const int yes = Answer(kMessageBoxYesNo, [&] {
-        dump = FormatScreenModel(system_->Describe());
+        dump = FormatScreenModel(system_->Automation().Describe());
         Press(kKeySoftLeft);
     });
     EXPECT_EQ(yes, kIdOk);
@@ -145,7 +145,7 @@ TEST_F(MessageBoxTest, TheWaitProgressFillsABarUnderTheMark) {
         }
         return std::nullopt;
     });
-    dialog.RunModal();
+    dialog.RunModal(*system_);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0], 0);
     EXPECT_NEAR(seen[1], 150 / 4, 4);
