@@ -79,6 +79,16 @@ bool OfferToReader(platform::WindowSystem& system, ReaderWindow& window, const s
     return taken.get();
 }
 
+// Opens a file dropped on the window as one chosen with "Open...", when the reader is in front; a
+// drop on a menu, a dialog or a message box is not taken.
+void OpenDroppedBook(platform::WindowSystem& system, ReaderWindow& window, const std::u16string& path) {
+    if (!window.IsCreated() || window.HasEnded()) return;
+    if (system.Input().ActiveWindow() != &window || system.Menus().OpenMenu()) return;
+    ReaderContext context = window.Context();
+    StopSpeech(context);
+    OpenChosenBook(context, path);
+}
+
 }  // namespace
 
 int RunReaderProgram(const ReaderProgram& program) {
@@ -114,9 +124,7 @@ int RunReaderProgram(const ReaderProgram& program) {
         channel.Start([&system, &window, &stopping](const std::u16string& path) {
             return OfferToReader(system, window, stopping, path);
         });
-        // A file dropped on the window is opened as one handed over; while a dialog or a menu is in
-        // front it is not taken.
-        system.Input().SetDropHandler([&system, &window](const std::u16string& path) { OpenHandedBook(system, window, path); });
+        system.Input().SetDropHandler([&system, &window](const std::u16string& path) { OpenDroppedBook(system, window, path); });
         // The book of the command line comes after the one start-up restores, the same way.
         if (!program.bookPath.empty()) channel.Offer(program.bookPath);
     });

@@ -141,6 +141,24 @@ TEST_F(SdlDeviceTest, KeysTextTapsAndCloseBecomeDeviceInput) {
     EXPECT_EQ(e.kind, InputKind::kClose);
 }
 
+// A file dropped on the window from a file manager becomes a drop of its path; SDL's copy of the
+// name is the device's to free.
+TEST_F(SdlDeviceTest, ADroppedFileBecomesADropOfItsPath) {
+    const char name[] = "/books/Маяк.epub";
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = static_cast<char*>(SDL_malloc(sizeof name));
+    std::memcpy(drop.drop.file, name, sizeof name);
+    Push(drop);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    InputEvent e = Next();
+    EXPECT_EQ(e.kind, InputKind::kDrop);
+    EXPECT_EQ(e.text, u"/books/Маяк.epub");
+    EXPECT_EQ(Next().kind, InputKind::kClose);
+}
+
 TEST_F(SdlDeviceTest, AResizedWindowResizesTheScreenAndTellsTheProgram) {
     SDL_Event resized{};
     resized.type = SDL_WINDOWEVENT;
