@@ -30,7 +30,8 @@ run() {
   start=$(date +%s%N)
   /usr/bin/time -f %M -o "$folder/rss" "$@" >/dev/null 2>&1 || true
   end=$(date +%s%N)
-  echo "$((end - start)) $(cat "$folder/rss")"
+  # GNU time puts "Command exited with non-zero status N" before the figure.
+  echo "$((end - start)) $(tail -1 "$folder/rss")"
 }
 median() { sort -n | sed -n "$((($1 + 1) / 2))p"; }
 
@@ -64,6 +65,6 @@ for name in declares-4gb zeros-1gb lying-1gb entries-100000 dotdot; do
   start=$(date +%s%N)
   message=$(/usr/bin/time -f %M -o "$folder/rss" "$tool" auto "$folder/$name.epub" "$folder/$name.txt" 2>&1 || true)
   end=$(date +%s%N)
-  printf '  %-16s %7.1f ms %7s KiB  %s\n' "$name" "$(echo "($end - $start) / 1000000" | bc -l)" "$(cat "$folder/rss")" \
+  printf '  %-16s %7.1f ms %7s KiB  %s\n' "$name" "$(echo "($end - $start) / 1000000" | bc -l)" "$(tail -1 "$folder/rss")" \
     "$(echo "$message" | head -1)"
 done
