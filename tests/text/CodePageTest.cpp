@@ -2,6 +2,7 @@
 #include "text/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,9 @@ TEST(CodePageTables, KnownEntries) {
 
 TEST(CodePageTables, GeneratedFileIsUpToDate) {
     if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
-    const std::string out = ::testing::TempDir() + "CodePageTables.generated.h";
+    // A name of this process's own: two test runs at once (an optimised and a sanitizer build)
+    // must not read each other's file or remove it under the other.
+    const std::string out = ::testing::TempDir() + "CodePageTables.generated." + std::to_string(getpid()) + ".h";
     const std::string command = "python3 " QUILLO_SOURCE_DIR "/scripts/gen-codepage-tables " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream generated(out, std::ios::binary);
