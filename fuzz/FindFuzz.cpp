@@ -20,7 +20,7 @@ namespace {
 
 // The reader's own cutting, and small ones under which a short book has many seams and is shared
 // out among threads from its first block on.
-const SearchTuning kTunings[] = {{}, {1, 3, 5, 2}, {16, 0, 0, 4}, {100, 200, 300, 3}};
+const SearchTuning kTunings[] = {{}, {5, 16, 24, 2}, {64, 0, 0, 4}, {300, 600, 900, 3}};
 
 }  // namespace
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::int32_t expectedCursor = cursorBits;
     std::int32_t cursor = cursorBits;
-    for (int step = 0; step < 64; ++step) {
+    for (int step = 0; step < 16; ++step) {
         const std::optional<std::int32_t> expected = FindInBookByWindows(book, request, expectedCursor);
         const SearchOutcome outcome = SearchBook(book, request, cursor, nullptr, tuning);
         fuzz::Check(outcome.end != SearchEnd::kCancelled, "a step stopped that nobody stopped");

@@ -91,57 +91,98 @@ struct Ops {
 
 #if defined(__SSE2__)
 
-// An anchor's forms in every lane, and the lanes of a load that hold one of them.
+// An anchor's forms in every lane, K of them: an anchor with fewer repeats its first form, so that
+// the compares are unrolled for the two usual cases (a byte or a letter in two cases) and four.
+template <int K>
 struct Forms {
-    Ops::V v[4];
-    int count;
-    explicit Forms(const Anchor& anchor) : v{}, count(anchor.count) {
-        for (int i = 0; i < count; ++i) v[i] = Ops::Splat(anchor.forms[i]);
+    Ops::V v[K];
+    explicit Forms(const Anchor& anchor) {
+        for (int i = 0; i < K; ++i) v[i] = Ops::Splat(anchor.forms[i < anchor.count ? i : 0]);
     }
     Ops::V Any(Ops::V bytes) const {
         Ops::V hit = Ops::Equal(bytes, v[0]);
-        for (int i = 1; i < count; ++i) hit = Ops::Or(hit, Ops::Equal(bytes, v[i]));
+        for (int i = 1; i < K; ++i) hit = Ops::Or(hit, Ops::Equal(bytes, v[i]));
         return hit;
     }
 };
 
 // The lanes of the vector of positions from p where both anchors fit.
-inline std::uint32_t Candidates(const std::uint8_t* bytes, std::size_t p, const Anchor& a, const Forms& fa,
-                                const Anchor& b, const Forms& fb) {
+template <int KA, int KB>
+inline std::uint32_t Candidates(const std::uint8_t* bytes, std::size_t p, const Anchor& a, const Forms<KA>& fa,
+                                const Anchor& b, const Forms<KB>& fb) {
     return Ops::Mask(Ops::And(fa.Any(Ops::Load(bytes + p + a.offset)), fb.Any(Ops::Load(bytes + p + b.offset))));
 }
 
-// The positions [0, limit) a vector at a time; a load at an anchor stays inside the bytes because
-// a position below limit leaves room for the whole text after it.
-inline std::size_t VectorFirst(const std::uint8_t* bytes, std::size_t limit, const Anchor& a, const Anchor& b,
-                               const Whole& whole) {
-    const Forms fa(a);
-    const Forms fb(b);
+// The positions [0, limit) two vectors at a time; a load at an anchor stays inside the bytes
+// because a position below limit leaves room for the whole text after it.
+template <int KA, int KB>
+inline std::size_t VectorFirstOf(const std::uint8_t* bytes, std::size_t limit, const Anchor& a, const Anchor& b,
+                                 const Whole& whole) {
+    const Forms<KA> fa(a);
+    const Forms<KB> fb(b);
+    constexpr std::size_t kWidth = Ops::kWidth;
     std::size_t p = 0;
-    for (; p + Ops::kWidth <= limit; p += Ops::kWidth) {
-        for (std::uint32_t mask = Candidates(bytes, p, a, fa, b, fb); mask != 0; mask &= mask - 1) {
-            const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
+    for (; p + 2 * kWidth <= limit; p += 2 * kWidth) {
+        std::uint32_t low = Candidates(bytes, p, a, fa, b, fb);
+        std::uint32_t high = Candidates(bytes, p + kWidth, a, fa, b, fb);
+        if ((low | high) == 0) continue;
+        for (; low != 0; low &= low - 1) {
+            const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(low));
+            if (WholeAt(whole, bytes + at)) return at;
+        }
+        for (; high != 0; high &= high - 1) {
+            const std::size_t at = p + kWidth + static_cast<std::size_t>(__builtin_ctz(high));
             if (WholeAt(whole, bytes + at)) return at;
         }
     }
     return ScalarFirst(bytes, p, limit, a, b, whole);
 }
 
-inline std::size_t VectorLast(const std::uint8_t* bytes, std::size_t limit, const Anchor& a, const Anchor& b,
-                              const Whole& whole) {
-    const Forms fa(a);
-    const Forms fb(b);
+template <int KA, int KB>
+inline std::size_t VectorLastOf(const std::uint8_t* bytes, std::size_t limit, const Anchor& a, const Anchor& b,
+                                const Whole& whole) {
+    const Forms<KA> fa(a);
+    const Forms<KB> fb(b);
+    constexpr std::size_t kWidth = Ops::kWidth;
     std::size_t end = limit;  // the positions [0, end) are left
-    for (; end >= Ops::kWidth; end -= Ops::kWidth) {
-        const std::size_t p = end - Ops::kWidth;
-        for (std::uint32_t mask = Candidates(bytes, p, a, fa, b, fb); mask != 0;) {
-            const int lane = 31 - __builtin_clz(mask);
-            if (WholeAt(whole, bytes + p + static_cast<std::size_t>(lane))) return p + static_cast<std::size_t>(lane);
-            mask &= ~(1u << lane);
+    for (; end >= 2 * kWidth; end -= 2 * kWidth) {
+        const std::size_t p = end - 2 * kWidth;
+        std::uint32_t high = Candidates(bytes, p + kWidth, a, fa, b, fb);
+        std::uint32_t low = Candidates(bytes, p, a, fa, b, fb);
+        if ((low | high) == 0) continue;
+        for (; high != 0;) {
+            const int lane = 31 - __builtin_clz(high);
+            const std::size_t at = p + kWidth + static_cast<std::size_t>(lane);
+            if (WholeAt(whole, bytes + at)) return at;
+            high &= ~(1u << lane);
+        }
+        for (; low != 0;) {
+            const int lane = 31 - __builtin_clz(low);
+            const std::size_t at = p + static_cast<std::size_t>(lane);
+            if (WholeAt(whole, bytes + at)) return at;
+            low &= ~(1u << lane);
         }
     }
     return ScalarLast(bytes, 0, end, a, b, whole);
 }
+
+// The loops unrolled for the anchors' numbers of forms.
+#define QUILLO_SCAN_DISPATCH(loop)                                                          \
+    if (a.count <= 2) {                                                                     \
+        return b.count <= 2 ? loop<2, 2>(bytes, limit, a, b, whole) : loop<2, 4>(bytes, limit, a, b, whole); \
+    }                                                                                       \
+    return b.count <= 2 ? loop<4, 2>(bytes, limit, a, b, whole) : loop<4, 4>(bytes, limit, a, b, whole)
+
+inline std::size_t VectorFirst(const std::uint8_t* bytes, std::size_t limit, const Anchor& a, const Anchor& b,
+                               const Whole& whole) {
+    QUILLO_SCAN_DISPATCH(VectorFirstOf);
+}
+
+inline std::size_t VectorLast(const std::uint8_t* bytes, std::size_t limit, const Anchor& a, const Anchor& b,
+                              const Whole& whole) {
+    QUILLO_SCAN_DISPATCH(VectorLastOf);
+}
+#undef QUILLO_SCAN_DISPATCH
 
 #else
 

@@ -4,9 +4,12 @@
 
 #include "layout/Page.h"
 #include "layout/PageNavigation.h"
+#include "platform/ui/InputRouter.h"
+#include "platform/ui/WindowSystem.h"
 #include "reading/BlockSearch.h"
 #include "reading/BookState.h"
 #include "reading/FindDialog.h"
+#include "reading/SearchWait.h"
 #include "settings/Settings.h"
 #include "text/CharClasses.h"
 #include "text/CodePage.h"
@@ -43,13 +46,28 @@ void ShowHit(ReaderContext& context, std::int32_t hit, std::int32_t length) {
 
 NarrowString NotFoundMessage(const NarrowString& text) { return "Search string \"" + text + "\" not found."; }
 
-bool SearchStep(ReaderContext& context) {
+bool SearchStep(ReaderContext& context, bool* stopped) {
     const Settings& settings = context.settings;
     const SearchRequest request{settings.findText, settings.findCaseSensitive, settings.findReverse};
-    const std::optional<std::int32_t> hit = FindInBook(context.bookState.book, request, context.findCursor);
-    if (!hit) return false;
-    ShowHit(context, *hit, static_cast<std::int32_t>(request.text.size()));
-    return true;
+    Book& book = context.bookState.book;
+    const platform::Window& owner = context.services.DialogOwner();
+    platform::WindowSystem* system = owner.System();
+    // The helper thread has the book and a copy of the cursor to itself until the step is over.
+    std::int32_t cursor = context.findCursor;
+    const WaitedSearch waited =
+        WaitForSearch(system ? &system->GetDevice() : nullptr, owner,
+                      [&](SearchControl& control) { return SearchBook(book, request, cursor, &control); });
+    context.findCursor = cursor;
+    if (stopped) *stopped = waited.outcome.end == SearchEnd::kCancelled;
+    if (waited.outcome.end == SearchEnd::kFound) {
+        ShowHit(context, waited.outcome.hit, static_cast<std::int32_t>(request.text.size()));
+    }
+    // What the desktop sent while the user waited (a close request, a new window size) is
+    // routed now, after the page it finds.
+    if (system) {
+        for (const platform::InputEvent& event : waited.deferred) system->Input().RouteInput(event);
+    }
+    return waited.outcome.end == SearchEnd::kFound;
 }
 
 void FindStart(ReaderContext& context) {
@@ -66,11 +84,13 @@ void FindStart(ReaderContext& context) {
     settings.findText = typed;
     if (!settings.findCaseSensitive) ToLowerText(settings.findText);
     context.findCursor = context.page.pageStart;
-    if (!SearchStep(context)) context.services.ShowMessage(NotFoundMessage(typed), false);
+    bool stopped = false;
+    if (!SearchStep(context, &stopped) && !stopped) context.services.ShowMessage(NotFoundMessage(typed), false);
 }
 
 void FindNext(ReaderContext& context) {
-    if (SearchStep(context)) return;
+    bool stopped = false;
+    if (SearchStep(context, &stopped) || stopped) return;
     const NarrowString& text = context.settings.findText;
     context.services.ShowMessage(text.empty() ? NarrowString(kEmptySearchMessage) : NotFoundMessage(text), false);
 }

@@ -17,11 +17,14 @@ NarrowString NotFoundMessage(const NarrowString& text);
 // One search step with the settings' text and options from the find cursor. On a hit the page that
 // holds it is shown (laid out afresh at the hit when the page from the hit's word is too short to
 // hold the whole match), the match highlighted, and the cursor moved one byte past the hit's
-// start. False when nothing was found.
-bool SearchStep(ReaderContext& context);
+// start. False when nothing was found. A step that runs long shows the wait cursor and can be
+// stopped with Back (SearchWait.h): it then leaves the page and the cursor as they were, and
+// `stopped`, when given, is set.
+bool SearchStep(ReaderContext& context, bool* stopped = nullptr);
 
 // "Start": the find dialog, then the first step from the page start; tells the user when nothing
-// was found. Cancel lays the page out again and searches nothing.
+// was found (not when the user stopped the step). Cancel lays the page out again and searches
+// nothing.
 void FindStart(ReaderContext& context);
 
 // "Next": the next step as the text and options stand; tells the user when nothing was found.

@@ -1,135 +1,104 @@
 #!/usr/bin/env bash
-# The reader in its desktop window, against another reader of plain text (FBReader) in the same
-# run, on the X display in $DISPLAY (an Xvfb will do):
-#   - start to first page: from the start of the process until its window is shown. The reader
-#     shows its window only with its first frame, which holds the laid-out first page, so for it
-#     this is the time to the first page; FBReader maps its window before it has painted the
-#     book, so its figure is if anything too small, never too large;
-#   - the resident memory and the threads of the process two seconds after its window showed.
-# Books: 1 MB and 1 GB, the sample stories repeated (the 1 GB one written once, in the temporary
-# folder, and removed afterwards). FBReader is optional; without it only the reader is measured.
-# usage: bench/app/desktop-startup.sh [BUILD_DIR] [RUNS]    (defaults: build, 11)
+# The reader in its desktop window against another reader of plain text (FBReader) in the same
+# run, on the X display in $DISPLAY (an Xvfb will do): from the start of the process to the last
+# change on the screen before the program goes idle, which is when its first page is on the
+# screen. screen-settle (built here from screen-settle.c) asks the X server for every drawing
+# into the screen, reads the drawn part back and counts it only when its pixels changed; the
+# program is idle once nothing changed for a second and it used no processor time meanwhile. The
+# time its first window was mapped is shown beside it: a window can be mapped long before its page
+# is drawn (a busy mark first, or an empty frame). Also the resident memory and the threads of the
+# process once idle.
+#
+# Books: 1 MB, 100 MB and 1 GB of cp1251 Russian text (bench/BenchFiles.sh). The runs of the two
+# readers alternate, so that a change in the machine's load falls on both alike; the 1 GB book
+# gets at most 3 runs (FBReader takes seconds on it). FBReader is optional; without it only the
+# reader is measured.
+#
+#   bench/app/desktop-startup.sh [BUILD_DIR] [RUNS] [TIMEOUT_S]    (defaults: build, 7, 180)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
-runs=${2:-11}
+runs=${2:-7}
+timeout_ms=$((${3:-180} * 1000))
 quillo="$build/tools/quillo/quillo"
 [ -x "$quillo" ] || { echo "no $quillo: build the quillo target first" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: start an X server (Xvfb :99 &) and set DISPLAY" >&2; exit 1; }
-command -v xwininfo >/dev/null || { echo "xwininfo (x11-utils) is needed to see windows appear" >&2; exit 1; }
 export FONTCONFIG_FILE="$root/tests/fixtures/fonts.conf"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A runtime folder of the run's own, for the single-instance lock: a reader started elsewhere by
-# the same user must not turn these starts away.
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
+source "$root/bench/BenchFiles.sh"
+bench_start
 
-make_book() {  # FILE SIZE
-  cat "$root/samples/russian-cp1251.txt" "$root/samples/english.txt" >"$work/stories.txt"
-  : >"$1"
-  while [ "$(stat -c %s "$1")" -lt "$2" ]; do
-    cat "$1" "$1" "$work/stories.txt" >"$1.new" 2>/dev/null || true
-    mv "$1.new" "$1"
-  done
-  truncate -s "$2" "$1"
-}
-make_book "$work/book-1mb.txt" $((1 << 20))
-make_book "$work/book-1gb.txt" $((1 << 30))
-
-# The window of process PID, once it is shown ("IsViewable"), or nothing.
-shown_window() {
-  local id
-  for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
-    if [ "$(xprop -id "$id" _NET_WM_PID 2>/dev/null | awk '{ print $3 }')" = "$1" ] &&
-       xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then
-      echo "$id"
-      return
-    fi
-  done
-}
-
-# run_once NAME COMMAND...: prints "microseconds rss_kb threads" of one start.
-run_once() {
-  local start end pid rss threads waited=0
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  until [ -n "$(shown_window "$pid")" ]; do
-    sleep 0.002
-    waited=$((waited + 1))
-    if [ "$waited" -gt 30000 ] || ! kill -0 "$pid" 2>/dev/null; then
-      echo "timeout 0 0"
-      kill -9 "$pid" 2>/dev/null || true
-      local status=0
-      wait "$pid" 2>/dev/null || status=$?
-      echo "  ($* showed no window; exit status $status)" >&2
-      return
-    fi
-  done
-  end=$(date +%s%N)
-  sleep 2
-  rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
-  threads=$(awk '/^Threads/ { print $2 }' "/proc/$pid/status")
-  kill -TERM "$pid" 2>/dev/null || true
-  sleep 0.3
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo "$(( (end - start) / 1000 )) $rss $threads"
-}
+cc -O2 -o "$work/screen-settle" "$root/bench/app/screen-settle.c" -lXdamage -lX11 ||
+  { echo "screen-settle needs a C compiler and libx11-dev, libxdamage-dev (scripts/setup)" >&2; exit 1; }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+# run_once COMMAND...: "settled LAST_CHANGE_US FIRST_MAP_US CHANGES RSS_KB THREADS" of one start.
+run_once() { "$work/screen-settle" 1000 "$timeout_ms" "$@" 2>/dev/null; }
 
 quillo_home() {  # BOOK: a program folder whose configuration opens the book
   local home="$work/q-$(basename "$1")"
+  rm -rf "$home"
   mkdir -p "$home"
   cp "$quillo" "$home/quillo"
   printf 'File=%s\r\nCodePage=Win\r\n' "$1" >"$home/quillo.cfg"
   echo "$home"
 }
 
-# measure SIZE: the reader and FBReader take turns run by run, so that a change in the machine's
-# load falls on both alike; prints one line per program and sets result[qSIZE] and result[fSIZE].
+programs=(q)
+if command -v fbreader >/dev/null; then programs+=(f); else echo "(no fbreader: only the reader is measured)"; fi
 declare -A result
-measure() {
-  local size=$1 book="$work/book-$1.txt" home i line program
-  home=$(quillo_home "$book")
-  declare -A times rss threads
-  local programs=(q)
-  command -v fbreader >/dev/null && programs+=(f)
-  for ((i = 0; i < runs; i++)); do
+
+measure() {  # SIZE LABEL
+  local size=$1 label=$2 book home i program line n=$runs
+  book=$(bench_book "$size")
+  cat "$book" >/dev/null  # into the page cache
+  [ "$size" -ge 1000000000 ] && [ "$n" -gt 3 ] && n=3
+  declare -A last map memory threads failed
+  local load_before
+  load_before=$(load)
+  for ((i = 0; i < n; i++)); do
     for program in "${programs[@]}"; do
       if [ "$program" = q ]; then
+        home=$(quillo_home "$book")
         line=$(run_once "$home/quillo")
       else
         line=$(HOME="$work/fbhome-$size" run_once fbreader "$book")
       fi
-      times[$program]+="${line%% *} "
-      rss[$program]=$(echo "$line" | awk '{ print $2 }')
-      threads[$program]=$(echo "$line" | awk '{ print $3 }')
+      set -- $line
+      if [ "$1" != settled ]; then
+        failed[$program]="$1"
+        continue
+      fi
+      last[$program]+="$2 "
+      map[$program]+="$3 "
+      memory[$program]=$5
+      threads[$program]=$6
     done
   done
+  echo "$label book, medians of $n runs (load $load_before -> $(load)):"
   for program in "${programs[@]}"; do
-    local label="Quillo, $size book"
-    [ "$program" = f ] && label="FBReader, $size book"
-    if [[ "${times[$program]}" == *timeout* ]]; then
-      printf '  %-26s no window within 60 s (or the program ended first)\n' "$label"
-      result[$program$size]=timeout
+    local name=Quillo
+    [ "$program" = f ] && name=FBReader
+    if [ -n "${failed[$program]:-}" ] || [ -z "${last[$program]:-}" ]; then
+      printf '  %-9s did not settle within %d s (%s)\n' "$name" $((timeout_ms / 1000)) "${failed[$program]:-no run}"
+      result[$program$size]=
       continue
     fi
-    result[$program$size]=$(printf '%s\n' ${times[$program]} | median | awk '{ printf "%.1f", $1 / 1000 }')
-    printf '  %-26s %8s ms   %6d KB resident   %3d threads\n' "$label" "${result[$program$size]}" \
-      "${rss[$program]}" "${threads[$program]}"
+    local first mapped
+    first=$(printf '%s\n' ${last[$program]} | median)
+    mapped=$(printf '%s\n' ${map[$program]} | median)
+    result[$program$size]=$first
+    awk -v n="$name" -v f="$first" -v m="$mapped" -v r="${memory[$program]}" -v t="${threads[$program]}" \
+      'BEGIN { printf "  %-9s first page %9.1f ms   (window mapped %8.1f ms)   %7d KB resident  %3d threads\n", n, f / 1000, m / 1000, r, t }'
   done
+  if [ -n "${result[q$size]:-}" ] && [ -n "${result[f$size]:-}" ]; then
+    awk -v q="${result[q$size]}" -v f="${result[f$size]}" 'BEGIN { printf "  Quillo / FBReader, first page: %.3f\n", q / f }'
+  fi
 }
 
-echo "start to first page in a window, median of $runs runs (resident memory of the last run):"
-measure 1mb
-measure 1gb
-for size in 1mb 1gb; do
-  if [ -n "${result[f$size]:-}" ] && [ "${result[f$size]}" != timeout ] && [ "${result[q$size]}" != timeout ]; then
-    awk -v q="${result[q$size]}" -v f="${result[f$size]}" -v s="$size" \
-      'BEGIN { printf "  Quillo / FBReader, %s:   %.2f\n", s, q / f }'
-  fi
-done
+echo "start to first page in a window, $(nproc) processors"
+measure 1000000 "1 MB"
+measure 100000000 "100 MB"
+measure 1000000000 "1 GB"

@@ -1,7 +1,8 @@
 // A find step through a whole 100 MB Cyrillic book (cp1251) that holds no match, with capitals
-// ignored: every 1000-byte window is read and searched with its capitals compared as small
-// letters. The step is the real one of the Find commands, over the tests' reader without a window,
-// whose services it never needs. compare-grep.sh puts it next to grep on the same book.
+// ignored: the book is read in large blocks, shared out among threads, and scanned with its
+// capitals compared as small letters. The step is the real one of the Find commands, over the
+// tests' reader without a window, whose services it never needs. compare-grep.sh times the whole
+// reader doing the same through the find dialog, next to grep.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
