@@ -122,7 +122,7 @@ void BM_EngineWakeUps(benchmark::State& state) {
         for (std::size_t pending = 0; speaking;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const std::size_t now = sink.Pending();
-            if (now == pending && now > 0) break;
+            if (now <= pending && now > 0) break;  // no longer growing: all of it is made
             pending = now;
         }
         const std::map<std::string, std::uint64_t> switches = EngineThreadSwitches();
