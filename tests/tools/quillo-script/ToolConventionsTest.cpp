@@ -28,6 +28,8 @@ const Tool kTools[] = {
     {"quillo-convert", QUILLO_CONVERT_PROGRAM, "Usage: quillo-convert [--verbose] html|fb2|utf8|epub|auto INPUT [OUTPUT]", 2,
      {{}, {"--bogus"}, {"-x", "html", "in"}, {"html"}, {"pdf", "in"}, {"html", "a", "b", "c"}}},
     {"quillo-detect", QUILLO_DETECT_PROGRAM, "Usage: quillo-detect FILE...", 2, {{}, {"--bogus"}, {"-x", "a.txt"}}},
+    {"quillo-speak", QUILLO_SPEAK_PROGRAM, "Usage: quillo-speak [OPTIONS] BOOK [-o OUT]", 2,
+     {{}, {"--bogus"}, {"-j"}, {"--rate", "x", "book.txt"}, {"a.txt", "b.txt"}}},
     {"quillo-script", QUILLO_SCRIPT_PROGRAM, "Usage: quillo-script --home DIR [--wav FILE] [--screen WxH] [SCRIPT]", 64,
      {{}, {"--bogus"}, {"--home"}, {"a", "b"}}},
 };
@@ -90,6 +92,7 @@ TEST(ToolFailures, GiveOneLineAndStatusOne) {
     const Failure failures[] = {
         {QUILLO_CONVERT_PROGRAM, {"html", "missing.html"}, "quillo-convert: cannot open the input file"},
         {QUILLO_DETECT_PROGRAM, {"missing.txt"}, "quillo-detect: missing.txt: cannot open"},
+        {QUILLO_SPEAK_PROGRAM, {"missing.txt"}, "quillo-speak: cannot read missing.txt"},
         {QUILLO_SCRIPT_PROGRAM, {"--home", "home", "steps.txt"},
          "quillo-script: cannot make the single-instance lock in "},
     };
