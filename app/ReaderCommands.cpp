@@ -8,6 +8,7 @@
 #include "app/ReaderWindow.h"
 #include "app/RecentFiles.h"
 #include "convert/ConverterDialog.h"
+#include "export/SaveAsAudioDialog.h"
 #include "dialogs/SettingsCommands.h"
 #include "layout/PageNavigation.h"
 #include "platform/ui/Message.h"
@@ -97,6 +98,7 @@ std::span<const ReaderCommand> ReaderWindow::CommandTable() {
         {r::kCmdSpeak, false, &SpeakCommand, false},
         {r::kCmdPause, false, &PauseCommand, false},
         {r::kCmdStop, false, &StopCommand, false},
+        {r::kCmdSaveAudio, true, &SaveAsAudioCommand, false},
         {r::kCmdFindStart, true, &FindStart, false},
         {r::kCmdFindNext, true, &FindNext, false},
         {r::kCmdAddBookmark, false, &AddBookmark, false},

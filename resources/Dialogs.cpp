@@ -153,6 +153,14 @@ constexpr ControlTemplate kStatusParamsControls[] = {
     {kCheck, kStatusProgress, u"Show progress", 4, 64, 94, 12},
 };
 
+// Save as audio: the file, a bar that fills as the book is spoken, a line of what is happening.
+constexpr ControlTemplate kSaveAudioControls[] = {
+    {kLabel, -1, u"Output file", 4, 4, 94, 8},
+    {kEdit, kSaveAudioOutput, u"", 4, 14, 94, 13},
+    {kPreview, kSaveAudioProgress, u"", 4, 36, 94, 12, platform::kPreviewOwnerDraw},
+    {kLabel, kSaveAudioStatus, u"", 4, 54, 94, 30},
+};
+
 constexpr DialogTemplate Template(int id, std::u16string_view caption, std::span<const ControlTemplate> controls) {
     return {.id = id, .caption = caption, .fontFace = u"System", .fontPoints = 8, .cx = 102, .cy = 86,
             .controls = controls, .style = 0x00C00040};
@@ -174,6 +182,7 @@ constexpr DialogTemplate kDialogList[] = {
     Template(kPresetNameDialog, u"Preset name", kPresetNameControls),
     Template(kTextParamsDialog, u"Text params", kTextParamsControls),
     Template(kStatusParamsDialog, u"Status params", kStatusParamsControls),
+    Template(kSaveAudioDialog, u"Save as audio", kSaveAudioControls),
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr MenuLine kReaderMenuLines[] = {
     {2, kItem, u"Speak", kCmdSpeak},
     {2, kItem, u"Pause", kCmdPause},
     {2, kItem, u"Stop", kCmdStop},
+    {2, kItem, u"Save as audio...", kCmdSaveAudio},
     {1, kPopup, u"Navigation"},
     {2, kItem, u"Next page", kCmdNextPage},
     {2, kItem, u"Prev page", kCmdPrevPage},

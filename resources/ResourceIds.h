@@ -21,6 +21,7 @@ enum : int {
     kPresetNameDialog = 194,
     kTextParamsDialog = 216,
     kStatusParamsDialog = 219,
+    kSaveAudioDialog = 240,
 };
 
 // Soft-key bars, and the menus they open.
@@ -76,6 +77,7 @@ enum : int {
     kCmdFont = 32857,
     kCmdColors = 32858,
     kCmdKeys = 32859,
+    kCmdSaveAudio = 32860,
 };
 
 // Commands of the dialogs' soft keys and menus.
@@ -166,6 +168,10 @@ enum : int {
     kStatusBattery = 1084,
     kStatusPages = 1085,
     kStatusProgress = 1086,
+
+    kSaveAudioOutput = 1100,
+    kSaveAudioProgress = 1101,
+    kSaveAudioStatus = 1102,
 };
 
 namespace status_bitmaps {

@@ -55,7 +55,7 @@ TEST_F(ReaderCommands, EveryMenuItemHasItsRowAndTheFirstRecentEntryHasNone) {
                    r::kCmdFindStart, r::kCmdFindNext, r::kCmdAddBookmark, r::kCmdAllBookmarks, r::kCmdMarkRead,
                    r::kCmdMarkUnread, r::kCmdGoToPage, r::kCmdFullScreen, r::kCmdVoice, r::kCmdFont, r::kCmdColors,
                    r::kCmdKeys, r::kCmdTextParams, r::kCmdStatusParams, r::kCmdConvert, r::kCmdAbout, r::kCmdExit,
-                   platform::kIdCancel};
+                   r::kCmdSaveAudio, platform::kIdCancel};
     for (int id : menuCommands) {
         EXPECT_TRUE(rows.contains(id)) << id;
     }
