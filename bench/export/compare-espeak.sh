@@ -8,6 +8,8 @@
 # memory of quillo-speak's whole process tree (all workers) and the sizes of the WAV and the Opus.
 #
 #   bench/export/compare-espeak.sh [BUILD_DIR] [SIZE] [ROUNDS]   (default: build 1000000 3)
+# OPUS=0 in the environment leaves the Opus runs out (Opus encodes at some 30 to 90 times real
+# time on one core, so a 1 MB book takes half an hour).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -42,7 +44,7 @@ jobs=(1 2 4 "$cores")
 for ((r = 1; r <= rounds; r++)); do
   run espeak espeak-ng -v ru -w "$work/espeak.wav" -f "$work/book.utf8.txt"
   for j in "${jobs[@]}"; do run "j$j" "$speak" -j "$j" "$book" -o "$work/j$j.wav"; done
-  run "opus" "$speak" -j "$cores" "$book" -o "$work/book.opus"
+  if [ "${OPUS:-1}" != 0 ]; then run "opus" "$speak" -j "$cores" "$book" -o "$work/book.opus"; fi
   cmp -s "$work/j1.wav" "$work/j$cores.wav" || { echo "compare-espeak: -j 1 and -j $cores differ" >&2; exit 1; }
 done
 
@@ -56,11 +58,13 @@ for j in "${jobs[@]}"; do
   printf '%-34s %9.2f s  %7.0fx real time  %5.2f of espeak-ng'"'"'s time\n' "quillo-speak -j $j (WAV)" "$t" \
     "$(echo "$audio / $t" | bc -l)" "$(echo "$t / $espeak" | bc -l)"
 done
-t=$(median "${times[opus]}")
-printf '%-34s %9.2f s  %7.0fx real time  %5.2f of espeak-ng'"'"'s time\n' "quillo-speak -j $cores (Opus)" "$t" \
-  "$(echo "$audio / $t" | bc -l)" "$(echo "$t / $espeak" | bc -l)"
-wav=$(stat -c %s "$work/j1.wav")
-opus=$(stat -c %s "$work/book.opus")
-printf 'sizes: WAV %d bytes, Opus %d bytes: Opus = 1/%.1f of the WAV\n' "$wav" "$opus" "$(echo "$wav / $opus" | bc -l)"
+if [ "${OPUS:-1}" != 0 ]; then
+  t=$(median "${times[opus]}")
+  printf '%-34s %9.2f s  %7.0fx real time  %5.2f of espeak-ng'"'"'s time\n' "quillo-speak -j $cores (Opus)" "$t" \
+    "$(echo "$audio / $t" | bc -l)" "$(echo "$t / $espeak" | bc -l)"
+  wav=$(stat -c %s "$work/j1.wav")
+  opus=$(stat -c %s "$work/book.opus")
+  printf 'sizes: WAV %d bytes, Opus %d bytes: Opus = 1/%.1f of the WAV\n' "$wav" "$opus" "$(echo "$wav / $opus" | bc -l)"
+fi
 python3 "$root/bench/export/treemem.py" -- "$speak" -j "$cores" "$book" -o "$work/mem.wav" 2>&1 >/dev/null |
   sed "s/^/memory, -j $cores, WAV: /"
