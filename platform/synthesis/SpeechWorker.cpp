@@ -20,7 +20,7 @@ namespace quillo::platform {
 namespace {
 
 // Samples gathered before they go out as one frame.
-constexpr std::size_t kAudioFrameSamples = 16384;
+constexpr std::size_t kAudioFrameSamples = 65536;
 
 struct ChildText {
     int resultFd = -1;

@@ -27,6 +27,9 @@ struct SpeechWorkerPool::Worker {
 
 namespace {
 
+constexpr int kResultPipeSize = 1 << 20;
+constexpr std::size_t kReadSize = 1 << 18;
+
 void CloseFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -56,6 +59,9 @@ bool SpeechWorkerPool::Start(const std::string& program, int count, const Worker
             ::close(toWorker[1]);
             return Fail(std::string("cannot make a pipe: ") + std::strerror(errno));
         }
+        // A roomy pipe for the audio: the worker rarely waits for the export to read, and the
+        // export reads in few large pieces.
+        ::fcntl(fromWorker[0], F_SETPIPE_SZ, kResultPipeSize);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, toWorker[0], STDIN_FILENO);
@@ -122,8 +128,9 @@ bool SpeechWorkerPool::Submit(int index, std::uint64_t job, std::string_view utf
 }
 
 bool SpeechWorkerPool::ReadWorker(Worker& worker, int index, const std::function<void(const WorkerEvent&)>& onEvent) {
-    char buffer[65536];
-    const ssize_t n = ::read(worker.resultFd, buffer, sizeof buffer);
+    readBuffer_.resize(kReadSize);
+    char* buffer = readBuffer_.data();
+    const ssize_t n = ::read(worker.resultFd, buffer, readBuffer_.size());
     if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) return true;
         return Fail(std::string("cannot read from a speech worker: ") + std::strerror(errno));

@@ -76,6 +76,7 @@ private:
     std::vector<std::unique_ptr<Worker>> workers_;
     int sampleRate_ = 0;
     std::string error_;
+    std::vector<char> readBuffer_;
 };
 
 }  // namespace quillo::platform
