@@ -70,20 +70,20 @@ TEST_F(SaveAsAudio, ExportsTheOpenBookWhileTheReaderPagesOn) {
     std::vector<Step> steps;
     steps.push_back(Menu({u"Speech", u"Save as audio..."}));
     steps.push_back([&] {
-        EXPECT_EQ(System().ActiveWindow()->Text(), u"Save as audio");
+        EXPECT_EQ(System().Input().ActiveWindow()->Text(), u"Save as audio");
         EXPECT_NE(ControlLine(r::kSaveAudioOutput).find("text=\"" + HomeFile("story.opus") + "\""), std::string::npos)
             << ControlLine(r::kSaveAudioOutput);
     });
     // WAV is quicker to make than Opus: the extension chooses the format.
     steps.push_back([&] {
-        static_cast<platform::Dialog*>(System().ActiveWindow())->SetCellText(r::kSaveAudioOutput, platform::FromNativePath(wav));
+        static_cast<platform::Dialog*>(System().Input().ActiveWindow())->SetCellText(r::kSaveAudioOutput, platform::FromNativePath(wav));
     });
     steps.push_back(Press(kKeySoftLeft));  // Ok: the export starts
     steps.push_back([&] { EXPECT_NE(ControlLine(r::kSaveAudioStatus).find("Speaking"), std::string::npos) << Dump(); });
     steps.push_back(Press(kKeySoftLeft));  // Ok again: the dialog goes, the export goes on
     std::int32_t firstPage = -1;
     steps.push_back([&] {
-        EXPECT_EQ(System().ActiveWindow()->Text(), u"story.txt") << "the reader is back";
+        EXPECT_EQ(System().Input().ActiveWindow()->Text(), u"story.txt") << "the reader is back";
         firstPage = Window().View().page.pageStart;
     });
     steps.push_back(Menu({u"Navigation", u"Next page"}));
@@ -122,7 +122,7 @@ TEST_F(SaveAsAudio, CancelStopsTheExportAndLeavesNoFile) {
     });
     steps.push_back(Menu({u"Cancel"}));
     steps.push_back([&] {
-        EXPECT_EQ(System().ActiveWindow()->Text(), u"story.txt") << "the dialog closed";
+        EXPECT_EQ(System().Input().ActiveWindow()->Text(), u"story.txt") << "the dialog closed";
         std::vector<std::string> now = Names();
         std::erase(now, std::string("story.txt.trc"));
         EXPECT_EQ(now, before) << "the partial file is gone";
