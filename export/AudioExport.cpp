@@ -73,6 +73,8 @@ struct AudioExport::Impl {
     std::uint64_t totalSamples = 0;
     std::int64_t bookDone = 0;
     std::string error;
+    const std::function<bool()>* cancelled = nullptr;
+    bool stopped = false;  // a cancel was seen while writing
 };
 
 bool AudioExport::Impl::Dispatch() {
@@ -154,12 +156,23 @@ bool AudioExport::Impl::StartChunk(Pending& pending) {
 }
 
 bool AudioExport::Impl::Write(const std::int16_t* samples, std::size_t count) {
-    if (!error.empty()) return false;
-    if (count == 0) return true;
-    if (!sink->Write(samples, count)) return Fail("cannot write " + sinkPath + ": " + sink->Error());
-    fileSamples += count;
-    totalSamples += count;
-    return true;
+    // A slow encoder (Opus) takes seconds over a chunk held back while an earlier one was
+    // spoken, so the samples go in pieces with a look at the cancel between them.
+    constexpr std::size_t kPiece = 32768;
+    while (count > 0) {
+        if (!error.empty() || stopped) return false;
+        if (cancelled && *cancelled && (*cancelled)()) {
+            stopped = true;
+            return false;
+        }
+        const std::size_t n = std::min(count, kPiece);
+        if (!sink->Write(samples, n)) return Fail("cannot write " + sinkPath + ": " + sink->Error());
+        fileSamples += n;
+        totalSamples += n;
+        samples += n;
+        count -= n;
+    }
+    return error.empty();
 }
 
 bool AudioExport::Impl::WriteReadyChunks() {
@@ -196,8 +209,9 @@ ExportResult AudioExport::Run(const std::function<bool()>& cancelled, int wakeFd
     result.sampleRate = d.workers.SampleRate();
     const auto onEvent = [&d](const platform::WorkerEvent& event) { d.OnEvent(event); };
     const int pollMs = std::min(d.progressIntervalMs, 250);
+    d.cancelled = &cancelled;
     for (;;) {
-        if (cancelled && cancelled()) {
+        if (d.stopped || (cancelled && cancelled())) {
             result.cancelled = true;
             break;
         }
@@ -207,7 +221,10 @@ ExportResult AudioExport::Run(const std::function<bool()>& cancelled, int wakeFd
             d.Fail(d.workers.Error());
             break;
         }
-        if (!d.error.empty() || !d.WriteReadyChunks()) break;
+        if (!d.error.empty() || !d.WriteReadyChunks()) {
+            if (d.stopped) result.cancelled = true;
+            break;
+        }
         if (d.progress && std::chrono::duration<double, std::milli>(Clock::now() - lastProgress).count() >= d.progressIntervalMs) {
             lastProgress = Clock::now();
             d.progress(d.Progress());

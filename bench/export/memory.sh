@@ -20,7 +20,7 @@ printf 'budget for %d workers: %d MB\n' "$jobs" $((40 + 15 * jobs))
 for size in 100000 1000000 100000000; do
   book=$work/book-$size.txt
   while [ "$(stat -c %s "$book" 2>/dev/null || echo 0)" -lt "$size" ]; do cat "$root/samples/russian-cp1251.txt" >>"$book"; done
-  line=$(python3 "$root/bench/export/treemem.py" --stop-after "$seconds" -- "$speak" -j "$jobs" "$book" -o "$work/out.opus" 2>&1 >/dev/null | grep peak_rss)
+  line=$(python3 "$root/bench/export/treemem.py" --stop-after "$seconds" -- "$speak" -j "$jobs" "$book" -o "$work/out.opus" 2>&1 >/dev/null | grep peak_rss || true)
   leftover=$(find "$work" -name '*.part' | wc -l)
   printf 'book %9d bytes: %s (files left: %d)\n' "$size" "$line" "$leftover"
   rm -f "$work/out.opus" "$book"
