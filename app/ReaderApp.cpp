@@ -1,9 +1,8 @@
 #include "app/ReaderApp.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <future>
+#include <optional>
 
 #include "app/BookOpening.h"
 #include "app/ReaderWindow.h"
@@ -52,31 +51,22 @@ void RequestClose(platform::WindowSystem& system, int round = 0) {
     });
 }
 
-// Opens a book handed to the reader (on its command line or by a second start), on the UI thread.
-// False while the reader cannot take it yet: a menu, a dialog or a message box is in front, whose
-// work the book must not cut into.
-bool OpenHandedBook(platform::WindowSystem& system, ReaderWindow& window, const std::u16string& path) {
+// Opens the book that waits in the channel (named on the command line or handed by a second
+// start), on the UI thread. While a menu, a dialog or a message box is in front, whose work the
+// book must not cut into, the book goes on waiting: the channel tells again a little later.
+void OpenWaitingBook(platform::WindowSystem& system, ReaderWindow& window, platform::InstanceChannelListener& channel) {
     // A reader that is ending drops the book.
-    if (!window.IsCreated() || window.HasEnded()) return true;
-    if (system.Input().ActiveWindow() != &window || system.Menus().OpenMenu()) return false;
+    if (!window.IsCreated() || window.HasEnded()) {
+        channel.TakeLatest();
+        return;
+    }
+    if (system.Input().ActiveWindow() != &window || system.Menus().OpenMenu()) return;
+    const std::optional<std::u16string> path = channel.TakeLatest();
+    if (!path) return;
     system.GetDevice().BringToFront();
     ReaderContext context = window.Context();
     StopSpeech(context);
-    OpenChosenBook(context, path);
-    return true;
-}
-
-// The channel's receiver: runs the opening on the UI thread and waits for its answer, or until
-// the reader stops listening.
-bool OfferToReader(platform::WindowSystem& system, ReaderWindow& window, const std::atomic<bool>& stopping,
-                   const std::u16string& path) {
-    auto answer = std::make_shared<std::promise<bool>>();
-    std::future<bool> taken = answer->get_future();
-    system.Automation().PostStep([&system, &window, path, answer] { answer->set_value(OpenHandedBook(system, window, path)); });
-    while (taken.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        if (stopping) return false;
-    }
-    return taken.get();
+    OpenChosenBook(context, *path);
 }
 
 // Opens a file dropped on the window as one chosen with "Open...", when the reader is in front; a
@@ -115,21 +105,26 @@ int RunReaderProgram(const ReaderProgram& program) {
     platform::WindowSystem system(*device, resources::Catalog());
     // Declared after the window system, so that it stops before the system goes.
     platform::CloseSignalWatch signals([&system] { RequestClose(system); });
-    std::atomic<bool> stopping{false};
+    // One step at a time waits in the window system's queue for the channel, however often the
+    // channel tells: the reader may be held by a message box for long.
+    std::atomic<bool> stepPosted{false};
     const int result = RunReaderWindow([&](ReaderWindow& window) {
         // The reader speaks through espeak-ng on the device's own sound; a driver may hand it
         // another provider in prepare.
         window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device->Audio()));
         if (program.prepare) program.prepare(window, *device);
-        channel.Start([&system, &window, &stopping](const std::u16string& path) {
-            return OfferToReader(system, window, stopping, path);
+        channel.Start([&system, &window, &channel, &stepPosted] {
+            if (stepPosted.exchange(true)) return;
+            system.Automation().PostStep([&system, &window, &channel, &stepPosted] {
+                stepPosted = false;
+                OpenWaitingBook(system, window, channel);
+            });
         });
         system.Input().SetDropHandler([&system, &window](const std::u16string& path) { OpenDroppedBook(system, window, path); });
         // The book of the command line comes after the one start-up restores, the same way.
         if (!program.bookPath.empty()) channel.Offer(program.bookPath);
     });
-    // The channel's thread reaches the window and the window system; it ends before they go.
-    stopping = true;
+    // The channel's thread reaches the window system; it ends before that goes.
     channel.Stop();
     system.Input().SetDropHandler({});
     return result;

@@ -3,6 +3,7 @@
 // own window is in front and comes to the front.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -152,6 +153,88 @@ TEST_F(HandedBook, AHandedBookWaitsWhileADialogIsOpen) {
                         headless_->PushKey(platform::kKeySoftLeft);  // the dialog's Ok
                     },
                     TitleIs(u"russian-cp1251.txt")});
+}
+
+// Entries of a folder of /proc/self: the process's open descriptors ("fd") or threads ("task").
+std::size_t CountOwn(const char* what) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::string("/proc/self/") + what)) ++n;
+    return n;
+}
+
+TEST_F(HandedBook, HandOversAreQueuedWhileAMessageBoxIsOpenAndTheLatestOpensAfterIt) {
+    // The running reader shows "can't open" for a book that is gone; every later start is
+    // answered at once (many more than the socket's backlog) and the last book named opens when
+    // the box is answered. The books named before it do not open on the way.
+    const std::string first = CopySample("english.txt");
+    const std::string second = CopySample("russian-cp1251.txt");
+    const std::string third = CopySample("russian-cp866.txt");
+    WriteConfig({"File=" + first, "MRU=" + first + ";"});
+    RunProgram(HomePath("missing.txt"),
+               {WaitUntil([] { return platform::WindowSystem::Current()->Describe().messageBox.has_value(); }),
+                [&] {
+                    for (int i = 0; i < 20; ++i) {
+                        ReaderProgram again;
+                        again.lockFolder = home_.Root().string();
+                        again.bookPath = Wide(i % 2 == 0 ? third : second);
+                        again.openDevice = [](int&) -> std::unique_ptr<platform::Device> { return nullptr; };
+                        ::testing::internal::CaptureStderr();
+                        EXPECT_EQ(RunReaderProgram(again), kExitAlreadyRunning);
+                        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "start " << i;
+                    }
+                    const auto box = platform::WindowSystem::Current()->Describe().messageBox;
+                    ASSERT_TRUE(box.has_value());
+                    EXPECT_EQ(box->text, u"ERROR: can't open file!");
+                    headless_->PushKey(platform::kKeyAction);
+                },
+                TitleIs(u"russian-cp1251.txt"), [&] {
+                    EXPECT_EQ(reader_->View().settings.recentFiles, (std::vector<WideString>{Wide(second), Wide(first)}));
+                }});
+}
+
+TEST_F(HandedBook, TwoThousandHandOversBehindABoxLeaveNoThreadOrDescriptorBehind) {
+    const std::string first = CopySample("english.txt");
+    const std::string second = CopySample("russian-cp1251.txt");
+    WriteConfig({"File=" + first, "MRU=" + first + ";"});
+    std::size_t fdsBefore = 0;
+    std::size_t threadsBefore = 0;
+    RunProgram(HomePath("missing.txt"),
+               {WaitUntil([] { return platform::WindowSystem::Current()->Describe().messageBox.has_value(); }),
+                [&] {
+                    fdsBefore = CountOwn("fd");
+                    threadsBefore = CountOwn("task");
+                    // Four senders at a time, as a desktop that starts many at once would.
+                    std::atomic<int> queued{0};
+                    std::vector<std::thread> senders;
+                    for (int t = 0; t < 4; ++t) {
+                        senders.emplace_back([&, t] {
+                            for (int i = 0; i < 500; ++i) {
+                                const std::string& book = t == 3 && i == 499 ? second : first;
+                                if (platform::HandPathToRunningInstance(Wide(book), platform::kInstanceName,
+                                                                        home_.Root().string())) {
+                                    ++queued;
+                                }
+                            }
+                        });
+                    }
+                    for (std::thread& sender : senders) sender.join();
+                    EXPECT_EQ(queued, 2000);
+                    // The last sender's book was queued last of all.
+                    EXPECT_TRUE(platform::HandPathToRunningInstance(Wide(second), platform::kInstanceName,
+                                                                    home_.Root().string()));
+                },
+                // The listener closes each connection right after its answer.
+                WaitUntil([&] { return CountOwn("fd") == fdsBefore; }),
+                [&] {
+                    EXPECT_EQ(CountOwn("task"), threadsBefore);
+                    ASSERT_TRUE(platform::WindowSystem::Current()->Describe().messageBox.has_value());
+                    headless_->PushKey(platform::kKeyAction);
+                },
+                TitleIs(u"russian-cp1251.txt"), [&] {
+                    EXPECT_EQ(CountOwn("task"), threadsBefore);
+                    // The book opened holds one descriptor; the missing one never held any.
+                    EXPECT_EQ(CountOwn("fd"), fdsBefore + 1);
+                }});
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 // usage line and exit code 2.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <mutex>
-#include <thread>
 
 #include "platform/system/InstanceChannel.h"
 #include "platform/system/NativePath.h"
@@ -48,20 +45,13 @@ TEST_F(QuilloProgram, ASecondStartHandsItsBookOverAsAFullPath) {
     platform::SingleInstanceLock first(platform::kInstanceName, runtime_.Root().string());
     ASSERT_EQ(first.Status(), platform::InstanceStatus::kFirst);
     platform::InstanceChannelListener channel(platform::kInstanceName, runtime_.Root().string());
-    std::mutex mutex;
-    std::vector<std::u16string> received;
-    channel.Start([&](const std::u16string& path) {
-        std::lock_guard lock(mutex);
-        received.push_back(path);
-        return true;
-    });
+    channel.Start([] {});
     std::filesystem::create_directories(runtime_.Root() / "books");
     const ProcessResult run = RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {"books/./war.txt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     // The answer came before the program ended; the path is the one the user meant, in full.
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(received, std::vector<std::u16string>{platform::FromNativePath((runtime_.Root() / "books/war.txt").string())});
+    EXPECT_EQ(channel.TakeLatest(), platform::FromNativePath((runtime_.Root() / "books/war.txt").string()));
 }
 
 TEST_F(QuilloProgram, HelpAndVersionAnswerOnStandardOutput) {
