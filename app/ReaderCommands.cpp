@@ -140,15 +140,17 @@ bool ReaderWindow::RunCommand(int id) {
 }
 
 void ReaderWindow::OpenBook(const WideString& path) {
-    SaveBookState(bookState_, page_.pageStart, [this](const NarrowString& text) { ShowMessage(text, false); });
-    ClearBookState(bookState_, page_.pageStart, page_.pageLength);
-    bookState_.book.bookPath = path;
-    if (!bookState_.book.file.Open(path, u"rb")) {
-        // The title and the recent files still name the book that was open before.
-        ClearBookState(bookState_, page_.pageStart, page_.pageLength);
+    // The new file is opened first: when it cannot be, the book that was open stays open at its
+    // page, with its state, its title and the recent files as they were; nothing is lost.
+    TextFile file;
+    if (!file.Open(path, u"rb")) {
         ShowMessage(kCantOpenFileMessage, true);
         return;
     }
+    SaveBookState(bookState_, page_.pageStart, [this](const NarrowString& text) { ShowMessage(text, false); });
+    ClearBookState(bookState_, page_.pageStart, page_.pageLength);
+    bookState_.book.bookPath = path;
+    bookState_.book.file = std::move(file);
     SetText(WindowTitleFor(path));
     // A fixed code page stays as it was made current when the setting was read or changed.
     if (settings_.codePage == kAuto) AutoDetectBookCodePage();

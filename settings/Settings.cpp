@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "store/ConfigFile.h"
+#include "store/StoredPath.h"
 #include "settings/SettingsCodecs.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
@@ -54,7 +55,9 @@ LoadedSettings LoadSettings(Settings& settings, ConfigFile& configFile, const Wi
     if (auto text = configFile.GetText(kColorPresetKey)) settings.colorPreset = std::move(*text);
     if (auto text = configFile.GetText(kColorPresetsKey)) settings.colorPresets = std::move(*text);
 
-    if (auto path = configFile.GetWide(kFileKey); path && FileExists(*path)) loaded.bookPath = std::move(*path);
+    if (const auto value = configFile.GetText(kFileKey)) {
+        if (WideString path = ParseStoredPath(*value); FileExists(path)) loaded.bookPath = std::move(path);
+    }
     loaded.windowTitle = WindowTitleFor(loaded.bookPath);
 
     if (const auto value = configFile.GetText(kFontKey)) settings.textFont = ParseFont(*value);
@@ -65,7 +68,7 @@ LoadedSettings LoadSettings(Settings& settings, ConfigFile& configFile, const Wi
     if (const auto value = configFile.GetText(kFindKey)) ParseFind(*value, settings);
 
     settings.recentFiles.clear();
-    if (const auto value = configFile.GetWide(kMruKey)) settings.recentFiles = ParseRecentFiles(*value);
+    if (const auto value = configFile.GetText(kMruKey)) settings.recentFiles = ParseRecentFiles(*value);
 
     // Speech is bound here, after the recent files and before the code page, and the voice
     // parameters are read after the voice is chosen, whether or not speech came on.
@@ -93,14 +96,14 @@ bool SaveSettings(const Settings& settings, ConfigFile& configFile, const WideSt
     configFile.SetInt(kTextColorKey, static_cast<std::int32_t>(settings.textColor));
     configFile.SetText(kColorPresetKey, settings.colorPreset);
     configFile.SetText(kColorPresetsKey, settings.colorPresets);
-    if (!bookPath.empty()) configFile.SetWide(kFileKey, bookPath);
+    if (!bookPath.empty()) configFile.SetText(kFileKey, FormatStoredPath(bookPath));
     configFile.SetText(kFontKey, FormatFont(settings.textFont));
     configFile.SetText(kButtonsKey, FormatKeyMap(settings.keyMap));
     configFile.SetText(kTextParamsKey, FormatTextParams(settings));
     configFile.SetText(kStatusParamsKey, FormatStatusParams(settings));
     configFile.SetInt(kTextOrientationKey, settings.orientation);
     configFile.SetText(kFindKey, FormatFind(settings));
-    configFile.SetWide(kMruKey, FormatRecentFiles(settings.recentFiles));
+    configFile.SetText(kMruKey, FormatRecentFiles(settings.recentFiles));
     configFile.SetText(kUseTtsKey, settings.useSpeech ? "1" : "0");
     configFile.SetText(kVoiceKey, settings.voice);
     configFile.SetInt(kRateKey, settings.rate);

@@ -6,6 +6,7 @@
 
 #include "platform/Device.h"
 #include "store/ConfigFile.h"
+#include "store/StoredPath.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
 
@@ -115,16 +116,20 @@ bool ParseFind(const NarrowString& value, Settings& settings) {
     return true;
 }
 
-WideString FormatRecentFiles(const std::vector<WideString>& recentFiles) {
-    WideString value;
+NarrowString FormatRecentFiles(const std::vector<WideString>& recentFiles) {
+    NarrowString value;
     for (const WideString& path : recentFiles) {
-        value += path;
-        value += u';';
+        value += FormatStoredPath(path);
+        value += ';';
     }
     return value;
 }
 
-std::vector<WideString> ParseRecentFiles(const WideString& value) { return SplitWide(value, u';'); }
+std::vector<WideString> ParseRecentFiles(const NarrowString& value) {
+    std::vector<WideString> paths;
+    for (const NarrowString& piece : Split(value, ';')) paths.push_back(ParseStoredPath(piece));
+    return paths;
+}
 
 NarrowString FormatWindowSize(const WindowSize& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);

@@ -49,10 +49,10 @@ NarrowString FormatFind(const Settings& settings);
 // empty search text leaves two pieces, so it is not restored.
 bool ParseFind(const NarrowString& value, Settings& settings);
 
-// "MRU": every path followed by ';'.
-WideString FormatRecentFiles(const std::vector<WideString>& recentFiles);
+// "MRU": every path in its stored form (store/StoredPath) followed by ';'.
+NarrowString FormatRecentFiles(const std::vector<WideString>& recentFiles);
 // The paths of the value in order (cut at ';', trimmed, empty pieces dropped), without limit.
-std::vector<WideString> ParseRecentFiles(const WideString& value);
+std::vector<WideString> ParseRecentFiles(const NarrowString& value);
 
 // "WindowSize": width "x" height in decimal, "480x640".
 NarrowString FormatWindowSize(const WindowSize& size);

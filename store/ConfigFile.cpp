@@ -29,17 +29,15 @@ NarrowString WithoutLineFeeds(NarrowString value) {
 
 // The file a save really replaces. When the configured path is a symbolic link (a configuration
 // kept in a dotfiles folder, say), the link must stay a link: the new text goes beside the file it
-// points to and replaces that file. A link that cannot be resolved, or whose target has a name the
-// reader's UTF-16 paths cannot carry, is replaced as it is.
+// points to and replaces that file. A link that cannot be resolved is replaced as it is.
 WideString SaveTarget(const WideString& path) {
     std::error_code error;
     const fs::path native(platform::ToNativePath(path));
     if (!fs::is_symlink(fs::symlink_status(native, error))) return path;
     const fs::path resolved = fs::canonical(native, error);
     if (error) return path;
-    const WideString wide = platform::FromNativePath(resolved.string());
-    if (platform::ToNativePath(wide) != resolved.string()) return path;
-    return wide;
+    // The target's name comes back as its own bytes, whatever they are (NativePath).
+    return platform::FromNativePath(resolved.string());
 }
 
 // A temporary file left by a save that was cut short is stale and is replaced. Only a file or a

@@ -9,7 +9,8 @@
 //
 // Sizes are signed 32-bit: a file of 2 GiB or more measures as 2147483647 (its first 2 GiB - 1
 // bytes are what the reader sees), never as a negative number. Paths are UTF-16 and cross to the
-// file system as UTF-8; a path with a NUL in it names no file. Folders cannot be opened, and the
+// file system as the name's bytes (NativePath: UTF-8, or the bytes of a name that is not); a path
+// with a NUL in it names no file. Folders cannot be opened, and the
 // read modes open regular files only: a FIFO, a socket or a device is refused at once, without
 // waiting for a writer to appear.
 #pragma once

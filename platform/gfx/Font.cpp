@@ -15,6 +15,10 @@ namespace quillo::platform {
 namespace {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+
+// The character drawn for a UTF-16 unit. A surrogate is no character of its own: alone it is a
+// byte of a file name that was not UTF-8 (NativePath), shown as the replacement character.
+FT_ULong ShownCharacter(char16_t ch) { return ch >= 0xD800 && ch <= 0xDFFF ? 0xFFFD : ch; }
 // The slant given to an upright face asked to be italic; the same as FreeType's own synthesis.
 constexpr FT_Fixed kObliqueShear = 0x0366A;
 
@@ -87,7 +91,7 @@ struct Font::Impl {
 
     int LoadAdvance(char16_t ch) {
         UseTransform(false);
-        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), kLoadFlags) != 0) {
+        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ShownCharacter(ch)), kLoadFlags) != 0) {
             return 0;
         }
         // Hinted advances are whole pixels already; rounding only guards fonts that are not hinted.
@@ -97,7 +101,7 @@ struct Font::Impl {
     void Render(char16_t ch, Glyph& glyph) {
         UseTransform(true);
         FT_GlyphSlot slot = face->glyph;
-        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), kLoadFlags) != 0) {
+        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ShownCharacter(ch)), kLoadFlags) != 0) {
             return;
         }
         if (emboldenStrength > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE) {

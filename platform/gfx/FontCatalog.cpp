@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/gfx/FontLibrary.h"
-#include "platform/system/NativePath.h"
+#include "platform/system/Unicode.h"
 
 namespace quillo::platform {
 
@@ -47,7 +47,7 @@ std::vector<FontFamily> InstalledFontFamilies() {
                     std::string_view(reinterpret_cast<const char*>(lang)) != "en") {
                     continue;
                 }
-                bool& covers = coverage[FromNativePath(reinterpret_cast<const char*>(family))];
+                bool& covers = coverage[Utf8ToUtf16(reinterpret_cast<const char*>(family))];
                 covers = covers || russian;
             }
         }

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/system/NativePath.h"
+#include "platform/system/Unicode.h"
 
 namespace quillo::platform::detail {
 
@@ -31,7 +31,7 @@ std::vector<std::u16string> FamiliesOf(FcPattern* pattern) {
     std::vector<std::u16string> names;
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-        names.push_back(FromNativePath(reinterpret_cast<const char*>(value)));
+        names.push_back(Utf8ToUtf16(reinterpret_cast<const char*>(value)));
     }
     return names;
 }
@@ -81,7 +81,7 @@ std::optional<FaceMatch> FontLibrary::Match(const std::u16string& family, int we
     if (EnsureFontconfig()) {
         FcPattern* pattern = FcPatternCreate();
         if (!family.empty()) {
-            const std::string name = ToNativePath(family);
+            const std::string name = Utf16ToUtf8(family);
             FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
         }
         // A family that is not installed must fall back to an ordinary text face, not to whatever

@@ -17,7 +17,7 @@
 #include "platform/sdl/SdlAudioSink.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/system/LocalClock.h"
-#include "platform/system/NativePath.h"
+#include "platform/system/Unicode.h"
 #include "platform/system/PowerStatus.h"
 
 namespace quillo::platform {
@@ -126,7 +126,7 @@ public:
     }
 
     // SDL takes UTF-8, as the file system does.
-    void SetTitle(const std::u16string& title) override { SDL_SetWindowTitle(window_, ToNativePath(title).c_str()); }
+    void SetTitle(const std::u16string& title) override { SDL_SetWindowTitle(window_, Utf16ToUtf8(title).c_str()); }
 
     void SetIcon(const Bitmap& picture, const Bitmap& mask) override {
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32,
@@ -359,7 +359,7 @@ private:
         case SDL_TEXTINPUT:
             event = InputEvent{};
             event.kind = InputKind::kText;
-            event.text = FromNativePath(e.text.text);
+            event.text = Utf8ToUtf16(e.text.text);
             return !event.text.empty();
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) {

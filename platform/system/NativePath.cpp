@@ -4,8 +4,8 @@
 
 namespace quillo::platform {
 
-std::string ToNativePath(const std::u16string& path) { return Utf16ToUtf8(path); }
+std::string ToNativePath(const std::u16string& path) { return Utf16ToUtf8(path, Undecodable::kKeepBytes); }
 
-std::u16string FromNativePath(const std::string& path) { return Utf8ToUtf16(path); }
+std::u16string FromNativePath(const std::string& path) { return Utf8ToUtf16(path, Undecodable::kKeepBytes); }
 
 }  // namespace quillo::platform

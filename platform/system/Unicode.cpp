@@ -36,7 +36,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 }  // namespace
 
-std::string Utf16ToUtf8(const std::u16string& text) {
+std::string Utf16ToUtf8(const std::u16string& text, Undecodable mode) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -44,6 +44,9 @@ std::string Utf16ToUtf8(const std::u16string& text) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
+        } else if (mode == Undecodable::kKeepBytes && IsKeptByte(text[i])) {
+            out += static_cast<char>(text[i] - 0xDC00);
+            continue;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             u = kReplacement;
         }
@@ -52,11 +55,15 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     return out;
 }
 
-std::u16string Utf8ToUtf16(const std::string& text) {
+std::u16string Utf8ToUtf16(const std::string& text, Undecodable mode) {
     std::u16string out;
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    // A byte that is no part of valid UTF-8; never an ASCII byte, which is always valid.
+    const auto invalid = [&](unsigned char byte) {
+        out += mode == Undecodable::kKeepBytes ? static_cast<char16_t>(0xDC00 + byte) : char16_t{kReplacement};
+    };
     std::size_t i = 0;
     while (i < n) {
         const unsigned char c = s[i];
@@ -72,7 +79,7 @@ std::u16string Utf8ToUtf16(const std::string& text) {
         } else if ((c & 0xF8) == 0xF0) {
             extra = 3, cp = c & 0x07, min = 0x10000;
         } else {
-            AppendUtf16(out, kReplacement);
+            invalid(c);
             ++i;
             continue;
         }
@@ -85,7 +92,7 @@ std::u16string Utf8ToUtf16(const std::string& text) {
             cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            AppendUtf16(out, kReplacement);
+            invalid(c);
             ++i;
             continue;
         }

@@ -103,7 +103,9 @@ TEST_F(HandedBook, ANamedBookThatIsMissingShowsTheOpenError) {
                 },
                 [&] {
                     EXPECT_EQ(reader_->View().settings.recentFiles, std::vector<WideString>{Wide(first)});
-                    EXPECT_FALSE(HasOpenBook(reader_->View().bookState.book));
+                    // The book restored at start-up is still open.
+                    EXPECT_TRUE(HasOpenBook(reader_->View().bookState.book));
+                    EXPECT_EQ(reader_->View().bookState.book.bookPath, Wide(first));
                 }});
 }
 
@@ -232,8 +234,8 @@ TEST_F(HandedBook, TwoThousandHandOversBehindABoxLeaveNoThreadOrDescriptorBehind
                 },
                 TitleIs(u"russian-cp1251.txt"), [&] {
                     EXPECT_EQ(CountOwn("task"), threadsBefore);
-                    // The book opened holds one descriptor; the missing one never held any.
-                    EXPECT_EQ(CountOwn("fd"), fdsBefore + 1);
+                    // One book was open before and one is open now.
+                    EXPECT_EQ(CountOwn("fd"), fdsBefore);
                 }});
 }
 

@@ -3,7 +3,10 @@
 // detection with its two warnings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/RecentFiles.h"
+#include "platform/system/NativePath.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuBar.h"
 #include "resources/ResourceIds.h"
@@ -79,28 +82,38 @@ TEST_F(OpenBook, TheBrowserStartsWithoutAPathWhenTheFirstRecentFileIsGone) {
          }});
 }
 
-TEST_F(OpenBook, AFileThatCannotBeOpenedKeepsTheTitleAndTheListAndClosesTheOpenBook) {
+TEST_F(OpenBook, AFileThatCannotBeOpenedLeavesTheOpenBookOpenAtItsPage) {
     const std::string first = CopySample("english.txt");
     WriteConfig({"File=" + first, MruValue({first})});
     std::string box;
+    std::int32_t pageStart = -1;
+    std::u16string status;
     Run({Press(platform::kKeySoftLeft),
-         [&] { BrowseTo(Window(), HomeFile("missing.txt")); },
+         [&] {
+             pageStart = Window().View().page.pageStart;
+             status = Window().CurrentStatusText();
+             BrowseTo(Window(), HomeFile("missing.txt"));
+         },
          Command(r::kCmdOpen),
          [&] { box = Dump(); },
          Press(kKeyAction),
          [&] {
              EXPECT_EQ(Window().Text(), u"english.txt");
              EXPECT_EQ(Window().View().settings.recentFiles, std::vector<WideString>{Wide(first)});
-             EXPECT_FALSE(HasOpenBook(Window().View().bookState.book));
-             EXPECT_EQ(Window().View().page.pageStart, 0);
-             EXPECT_EQ(Window().View().page.pageLength, 0);
-             EXPECT_EQ(Window().CurrentStatusText(), u" ??% 0/0 00:00 ");
-         }});
+             ASSERT_TRUE(HasOpenBook(Window().View().bookState.book));
+             EXPECT_EQ(Window().View().bookState.book.bookPath, Wide(first));
+             EXPECT_GT(pageStart, 0);
+             EXPECT_EQ(Window().View().page.pageStart, pageStart);
+             EXPECT_GT(Window().View().page.pageLength, 0);
+             EXPECT_EQ(Window().CurrentStatusText(), status);
+         },
+         // Reading goes on in the same book.
+         Press(platform::kKeySoftLeft),
+         [&] { EXPECT_GT(Window().View().page.pageStart, pageStart); }});
     EXPECT_NE(box.find("messagebox caption=\"\" text=\"ERROR: can't open file!\" buttons=\"OK\" icon=error"),
               std::string::npos)
         << box;
-    // The book that was open had its state saved before the attempt; no book was open at exit,
-    // so "File" still names it.
+    // The book stayed open to the end: its state was saved at exit, and "File" names it.
     EXPECT_NE(ReadBytes(first + ".trc").find("Page="), std::string::npos);
     EXPECT_EQ(ReadBytes(first + ".trc").find("Page=0"), std::string::npos);
     EXPECT_NE(ConfigText().find("File=" + first), std::string::npos);
@@ -270,6 +283,65 @@ TEST_F(OpenBook, ABookWhoseCodePageCannotBeDecidedIsWarnedAbout) {
     EXPECT_NE(box.find("text=\"Unable to detect code page! Select code page manually!\" buttons=\"OK\" icon=none"),
               std::string::npos)
         << box;
+}
+
+TEST_F(OpenBook, NamesThatAreNotUtf8OrCp1251AreOpenedByTheirBytesAndComeBackAfterARestart) {
+    const std::string first = CopySample("english.txt");
+    // Latin-1 bytes that are no UTF-8, and a UTF-8 name that cp1251 cannot carry, with the ';'
+    // that separates the recent files and a blank at its end.
+    const std::string latin = CopySample("russian-cp1251.txt", "n\xFF.txt");
+    const std::string accented = CopySample("english.txt", "caf\xC3\xA9;x.txt ");
+    WriteConfig({"File=" + first, MruValue({first})});
+    std::int32_t latinPage = -1;
+    std::string screen;
+    Run({[&] { BrowseTo(Window(), latin); }, Command(r::kCmdOpen),
+         [&] {
+             ASSERT_TRUE(HasOpenBook(Window().View().bookState.book));
+             EXPECT_EQ(platform::ToNativePath(Window().View().bookState.book.bookPath), latin);
+             screen = Dump();
+         },
+         Press(platform::kKeySoftLeft),
+         [&] {
+             latinPage = Window().View().page.pageStart;
+             BrowseTo(Window(), accented);
+         },
+         Command(r::kCmdOpen),
+         [&] {
+             EXPECT_EQ(Window().Text(), u"caf\u00E9;x.txt");  // the title is trimmed, as always
+             EXPECT_EQ(Window().View().settings.recentFiles,
+                       (std::vector<WideString>{Wide(accented), Wide(latin), Wide(first)}));
+         }});
+    // Shown with a replacement character, never as bytes that are not UTF-8.
+    EXPECT_NE(screen.find("n\xEF\xBF\xBD.txt"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("n\xFF"), std::string::npos);
+    // Each book's state file is beside it under the book's own bytes.
+    EXPECT_NE(ReadBytes(latin + ".trc").find("Page=" + std::to_string(latinPage)), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(accented + ".trc"));
+    // The configuration keeps them as file URIs of their bytes, the old name as it always was.
+    const std::string home = HomeFile("");
+    EXPECT_NE(ConfigText().find("File=file://" + home + "caf%C3%A9%3Bx.txt%20\r\n"), std::string::npos) << ConfigText();
+    EXPECT_NE(ConfigText().find("MRU=file://" + home + "caf%C3%A9%3Bx.txt%20;file://" + home + "n%FF.txt;" + first + ";"),
+              std::string::npos)
+        << ConfigText();
+
+    // The next start reopens the last book and lists the same three; the Latin-1 one opens from
+    // the recent files at its page.
+    Run({[&] {
+             EXPECT_EQ(Window().View().bookState.book.bookPath, Wide(accented));
+             EXPECT_EQ(Window().View().settings.recentFiles,
+                       (std::vector<WideString>{Wide(accented), Wide(latin), Wide(first)}));
+         },
+         Press(kKeySoftRight),
+         [&] {
+             EXPECT_EQ(FileMenuTexts(), (std::vector<std::u16string>{u"Open...", u"", u"caf\u00E9;x.txt",
+                                                                     u"n\xDCFF.txt", u"english.txt"}));
+         },
+         Press(platform::kKeyBack),
+         Command(r::kCmdRecentFirst + 1),
+         [&] {
+             EXPECT_EQ(platform::ToNativePath(Window().View().bookState.book.bookPath), latin);
+             EXPECT_EQ(Window().View().page.pageStart, latinPage);
+         }});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "browser/FileBrowser.h"
+#include "platform/system/NativePath.h"
 #include "platform/ui/FileIcons.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageBox.h"
@@ -211,6 +212,35 @@ TEST_F(FileBrowserTest, SelectAndActionChooseTheSelectedFile) {
         EXPECT_EQ(result, kIdOk) << key;
         EXPECT_EQ(chosen_, FolderPath() + u"b.txt") << key;
     }
+}
+
+TEST_F(FileBrowserTest, NamesThatAreNotUtf8AreShownWithAReplacementAndReachedByTheirBytes) {
+    // A folder and a file whose names are Latin-1 bytes, as an old archive leaves them.
+    MakeFolder("bad\xFF");
+    const std::string book = MakeFile("bad\xFF/n\xE9.txt");
+    MakeFile("bad\xFF/ok.txt");
+    std::string screen;
+    const int result =
+        Browse(FolderPath(), {[&] {
+                   ASSERT_EQ(Rows().size(), 2u);
+                   Press(kKeyDown);
+               },
+               [&] {
+                   screen = FormatScreenModel(system_->Describe());
+                   Press(kKeyAction);
+               },
+               [&] {
+                   // Listed, not empty: the folder was opened by its own bytes.
+                   EXPECT_EQ(Rows().size(), 3u);
+                   Press(kKeyDown);
+                   Press(kKeyAction);
+               }});
+    EXPECT_NE(screen.find("value=\"bad\xEF\xBF\xBD\""), std::string::npos) << screen;
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(ToNativePath(chosen_), book);
+    // The chosen path opens the very file.
+    TextFile file;
+    EXPECT_TRUE(file.Open(chosen_, u"rb"));
 }
 
 TEST_F(FileBrowserTest, CancelGivesNothing) {

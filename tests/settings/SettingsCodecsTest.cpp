@@ -253,13 +253,26 @@ TEST(FindCodec, ShapesThatAreNotThreePiecesChangeNothing) {
 }
 
 TEST(RecentFilesCodec, EveryPathFollowedBySemicolon) {
-    EXPECT_EQ(FormatRecentFiles({}), u"");
-    EXPECT_EQ(FormatRecentFiles({u"/a/b.txt", u"/c.txt"}), u"/a/b.txt;/c.txt;");
-    EXPECT_EQ(ParseRecentFiles(u" /a/b.txt ; ;/c.txt;"), (std::vector<std::u16string>{u"/a/b.txt", u"/c.txt"}));
+    EXPECT_EQ(FormatRecentFiles({}), "");
+    EXPECT_EQ(FormatRecentFiles({u"/a/b.txt", u"/c.txt"}), "/a/b.txt;/c.txt;");
+    EXPECT_EQ(ParseRecentFiles(" /a/b.txt ; ;/c.txt;"), (std::vector<std::u16string>{u"/a/b.txt", u"/c.txt"}));
+    // A Cyrillic name is kept in the working encoding, as it always was.
+    EXPECT_EQ(FormatRecentFiles({u"/Книги/а.txt"}), "/\xCA\xED\xE8\xE3\xE8/\xE0.txt;");
 
     std::vector<std::u16string> twelve;
     for (int i = 0; i < 12; ++i) twelve.push_back(u"/books/" + std::u16string(1, char16_t(u'a' + i)) + u".txt");
     EXPECT_EQ(ParseRecentFiles(FormatRecentFiles(twelve)), twelve);
+}
+
+TEST(RecentFilesCodec, NamesTheWorkingEncodingCannotCarryComeBackWhole) {
+    const std::vector<std::u16string> paths = {
+        u"/a;b.txt", u"/café.txt", u"/n\xDCFF.txt", u"/end .txt ", u" /lead", u"/Книги/日本.txt", u"/plain.txt",
+    };
+    const NarrowString value = FormatRecentFiles(paths);
+    EXPECT_EQ(value,
+              "file:///a%3Bb.txt;file:///caf%C3%A9.txt;file:///n%FF.txt;file:///end%20.txt%20;file://%20/lead;"
+              "file:///%D0%9A%D0%BD%D0%B8%D0%B3%D0%B8/%E6%97%A5%E6%9C%AC.txt;/plain.txt;");
+    EXPECT_EQ(ParseRecentFiles(value), paths);
 }
 
 TEST(VoiceParameters, KeepTheLowEightBits) {

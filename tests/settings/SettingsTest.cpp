@@ -242,14 +242,19 @@ TEST_F(SettingsFile, RecentFilesAreEmptiedBeforeReading) {
     EXPECT_TRUE(settings.recentFiles.empty());
 }
 
-TEST_F(SettingsFile, AFileNameCp1251LacksIsStoredWithSpaces) {
-    settings.recentFiles = {u"/books/\u4E2D\u6587.txt"};
+TEST_F(SettingsFile, AFileNameCp1251LacksComesBackWhole) {
+    // Once stored with spaces for the letters cp1251 lacks, which named another file; now kept
+    // as a file URI of the name's bytes, beside a name cp1251 carries, which is written as before.
+    settings.recentFiles = {u"/books/\u4E2D\u6587.txt", u"/books/\u041A.txt"};
     configFile.Load(folder.Path("quillo.cfg"));
-    ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+    ASSERT_TRUE(SaveSettings(settings, configFile, u"/books/\u4E2D\u6587.txt"));
+    const std::string text = ReadBytes(folder.Native("quillo.cfg"));
+    EXPECT_NE(text.find("File=file:///books/%E4%B8%AD%E6%96%87.txt\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("MRU=file:///books/%E4%B8%AD%E6%96%87.txt;/books/\xCA.txt;\r\n"), std::string::npos) << text;
     Settings reloaded;
     ConfigFile reloadedFile;
     LoadSettings(reloaded, reloadedFile, folder.Path("quillo.cfg"));
-    EXPECT_EQ(reloaded.recentFiles, (std::vector<std::u16string>{u"/books/  .txt"}));
+    EXPECT_EQ(reloaded.recentFiles, settings.recentFiles);
 }
 
 TEST_F(SettingsFile, AFailedSaveReportsFalseAndKeepsTheOldFile) {

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +39,8 @@ constexpr char kHelp[] =
     "OUTPUT is replaced: the text is written to a temporary file beside it, renamed over it at the\n"
     "end. OUTPUT may not be INPUT itself, under any name. INPUT and OUTPUT must be regular files\n"
     "(not a FIFO, a device or a folder); an OUTPUT given that is a link must lead to a regular file\n"
-    "of yours, and a link under the default name is replaced, never written through. File names\n"
-    "are UTF-8, as the reader names them.\n"
+    "of yours, and a link under the default name is replaced, never written through. A name that\n"
+    "is not UTF-8 is used by its bytes.\n"
     "\n"
     "Options:\n"
     "  -h, --help   show this text and exit\n"
@@ -58,14 +57,6 @@ constexpr int kUsageExitCode = 2;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillo-convert: %s\n", message.c_str());
     return kFailureExitCode;
-}
-
-// The reader names files in UTF-8. A name that is not would come back from the conversion to
-// UTF-16 with replacement characters, naming another file than the one given, so it is refused.
-std::optional<quillo::WideString> PathArgument(const char* native) {
-    quillo::WideString path = quillo::platform::FromNativePath(native);
-    if (quillo::platform::ToNativePath(path) != native) return std::nullopt;
-    return path;
 }
 
 // The usage line names the kinds, so that a wrong one is mended from it alone.
@@ -110,23 +101,23 @@ int main(int argc, char** argv) {
     if (!entry) return UsageMistake();
 
     const std::string input = operands[1];
-    const std::optional<quillo::WideString> inputPath = PathArgument(operands[1]);
-    if (!inputPath) return Fail("the file name is not valid UTF-8: " + input);
-    const std::optional<quillo::WideString> outputPath =
-        operands.size() == 3 ? PathArgument(operands[2]) : quillo::DefaultOutputPath(*inputPath);
-    if (!outputPath) return Fail("the file name is not valid UTF-8: " + std::string(operands[2]));
+    // The reader's form of a name keeps the bytes of one that is not UTF-8 (NativePath), so the
+    // files read and written are always the ones named.
+    const quillo::WideString inputPath = quillo::platform::FromNativePath(operands[1]);
+    const quillo::WideString outputPath =
+        operands.size() == 3 ? quillo::platform::FromNativePath(operands[2]) : quillo::DefaultOutputPath(inputPath);
     // A FIFO or a device would read as nothing and convert into an empty file; the reader
     // converts files only. (A missing input is told apart by the conversion itself.)
     struct stat inputInfo {};
     if (::stat(operands[1], &inputInfo) == 0 && !S_ISREG(inputInfo.st_mode)) {
         return Fail("not a regular file: " + input);
     }
-    const std::string output = quillo::platform::ToNativePath(*outputPath);
+    const std::string output = quillo::platform::ToNativePath(outputPath);
 
     const auto converter = entry->make();
     const quillo::OutputName outputName =
         operands.size() == 3 ? quillo::OutputName::kGiven : quillo::OutputName::kProposed;
-    const quillo::ConvertResult result = converter->ConvertFile(*inputPath, *outputPath, outputName);
+    const quillo::ConvertResult result = converter->ConvertFile(inputPath, outputPath, outputName);
     const auto* book = dynamic_cast<const quillo::BookConverter*>(converter.get());
     if (verbose && book && !book->Report().empty()) {
         std::fprintf(stderr, "quillo-convert: %s: %s\n", input.c_str(), book->Report().c_str());

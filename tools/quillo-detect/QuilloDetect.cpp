@@ -31,7 +31,7 @@ constexpr const char kHelp[] =
     "a book as cp1251). A file without any Russian letter is Win.\n"
     "\n"
     "A missing or unreadable file gets a one-line message on standard error naming it; the other\n"
-    "files are still done. Files are named in UTF-8, as the reader names them.\n"
+    "files are still done. A name that is not UTF-8 is opened by its bytes.\n"
     "\n"
     "Options:\n"
     "    -h, --help   show this text and exit\n"
@@ -71,11 +71,8 @@ std::string ResultName(CodePage codePage) { return codePage == kUtf8 ? "UTF8" : 
 // be read.
 bool DetectFile(const char* nativePath, std::vector<std::uint8_t>& sample) {
     const std::string shown = EscapedName(nativePath);
+    // Opened by the name's own bytes, UTF-8 or not.
     const WideString path = platform::FromNativePath(nativePath);
-    if (platform::ToNativePath(path) != nativePath) {
-        std::fprintf(stderr, "quillo-detect: %s: the file name is not valid UTF-8\n", shown.c_str());
-        return false;
-    }
     TextFile file;
     if (!file.Open(path, u"rb")) {
         std::fprintf(stderr, "quillo-detect: %s: cannot open the file (missing, unreadable or not a regular file)\n",

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/system/InstanceChannel.h"
+#include "platform/system/NativePath.h"
 #include "tests/platform/system/TempFolder.h"
 
 namespace quillo::platform {
@@ -104,6 +105,16 @@ TEST_F(InstanceChannelTest, APathGoesAcrossWholeAndTheSocketGoesWithTheListener)
     EXPECT_FALSE(std::filesystem::exists(SocketPath()));
     // Nobody listens any more: the hand-over fails rather than hangs.
     EXPECT_FALSE(HandPathToRunningInstance(path, kName, folder_.Path()));
+}
+
+TEST_F(InstanceChannelTest, ANameThatIsNotUtf8GoesAcrossByItsBytes) {
+    InstanceChannelListener listener(kName, folder_.Path());
+    listener.Start([] {});
+    const std::u16string path = FromNativePath("/books/n\xFF\xC0\xAF.txt");
+    EXPECT_TRUE(HandPathToRunningInstance(path, kName, folder_.Path()));
+    const std::optional<std::u16string> taken = listener.TakeLatest();
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(ToNativePath(*taken), "/books/n\xFF\xC0\xAF.txt");
 }
 
 TEST_F(InstanceChannelTest, AConnectionBeforeStartIsAnsweredOnceItRunsAndTheLatestPathWins) {
@@ -224,6 +235,7 @@ TEST(HandedPathMessage, OnlyAFullPathOfReasonableLengthWithoutNulIsAPath) {
         {"/book.txt", u"/book.txt"},
         {"/", u"/"},
         {"/Книги/война.txt", u"/Книги/война.txt"},
+        {"/n\xFF.txt", u"/n\xDCFF.txt"},
         {"", std::nullopt},
         {"book.txt", std::nullopt},
         {" /book.txt", std::nullopt},

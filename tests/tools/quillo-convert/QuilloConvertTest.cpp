@@ -70,14 +70,17 @@ TEST_F(QuilloConvertTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     }
 }
 
-TEST_F(QuilloConvertTest, AnOutputNameThatIsNotUtf8IsRefusedAndNoOtherFileIsWritten) {
-    WriteWholeFile(Path("in.html"), "a<br>b");
-    const ProcessResult run = Tool({"html", Path("in.html").string(), Path("out\xFF").string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
-    EXPECT_NE(run.err.find("not valid UTF-8"), std::string::npos) << run.err;
-    // The name read with a replacement character is a file the caller never named.
+TEST_F(QuilloConvertTest, NamesThatAreNotUtf8AreReadAndWrittenByTheirOwnBytes) {
+    WriteWholeFile(Path("in\xFF.html"), "a<br>b");
+    const ProcessResult given = Tool({"html", Path("in\xFF.html").string(), Path("out\xFE").string()});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_TRUE(std::filesystem::exists(Path("out\xFE")));
+    const ProcessResult byDefault = Tool({"html", Path("in\xFF.html").string()});
+    EXPECT_EQ(byDefault.status, 0) << byDefault.err;
+    EXPECT_TRUE(std::filesystem::exists(Path("in\xFF.html.txt")));
+    // No name read with a replacement character: that would be a file the caller never named.
     EXPECT_FALSE(std::filesystem::exists(Path("out\xEF\xBF\xBD")));
+    EXPECT_FALSE(std::filesystem::exists(Path("in\xEF\xBF\xBD.html.txt")));
 }
 
 TEST_F(QuilloConvertTest, FailuresGiveOneLineAndStatusOne) {

@@ -82,16 +82,16 @@ TEST_F(QuilloDetectTest, UnreadableFilesAreReportedAndTheOthersStillDone) {
     const std::string good = Fixture("russian.koi8r.txt");
     const std::string missing = (dir_ / "missing.txt").string();
     const std::string folder = dir_.string();
-    const std::string badName = (dir_ / "bad\xFFname.txt").string();
-    std::ofstream(badName) << "text";
-    const ProcessResult r = Run({missing, good, folder, badName});
+    // A name that is not UTF-8 is read by its own bytes, and printed as it was given.
+    const std::string oddName = (dir_ / "odd\xFFname.txt").string();
+    std::filesystem::copy_file(good, oddName);
+    const ProcessResult r = Run({missing, good, folder, oddName});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "KOI8R\t" + good + "\n");
+    EXPECT_EQ(r.out, "KOI8R\t" + good + "\nKOI8R\t" + oddName + "\n");
     EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(folder + ":"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(badName), std::string::npos) << r.err;
     // One line per failed file.
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
 }
 
 TEST_F(QuilloDetectTest, LineFeedsTabsAndBackslashesInNamesAreEscaped) {

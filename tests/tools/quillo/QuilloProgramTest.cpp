@@ -47,11 +47,20 @@ TEST_F(QuilloProgram, ASecondStartHandsItsBookOverAsAFullPath) {
     platform::InstanceChannelListener channel(platform::kInstanceName, runtime_.Root().string());
     channel.Start([] {});
     std::filesystem::create_directories(runtime_.Root() / "books");
-    const ProcessResult run = RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {"books/./war.txt"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    // The answer came before the program ended; the path is the one the user meant, in full.
-    EXPECT_EQ(channel.TakeLatest(), platform::FromNativePath((runtime_.Root() / "books/war.txt").string()));
+    // A name that is not UTF-8 goes across by its bytes.
+    const struct {
+        const char* given;
+        const char* meant;
+    } cases[] = {{"books/./war.txt", "books/war.txt"}, {"books/n\xFF.txt", "books/n\xFF.txt"}};
+    for (const auto& c : cases) {
+        const ProcessResult run = RunProgram(runtime_.Root(), Environment(), QUILLO_PROGRAM, {c.given});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        // The answer came before the program ended; the path is the one the user meant, in full.
+        const std::optional<std::u16string> taken = channel.TakeLatest();
+        ASSERT_TRUE(taken.has_value()) << c.given;
+        EXPECT_EQ(platform::ToNativePath(*taken), (runtime_.Root() / c.meant).string());
+    }
 }
 
 TEST_F(QuilloProgram, HelpAndVersionAnswerOnStandardOutput) {
