@@ -21,7 +21,8 @@ std::string Utf16ToUtf8(const std::u16string& text, Undecodable mode = Undecodab
 // UTF-8: each of their bytes is taken as the mode says.
 std::u16string Utf8ToUtf16(const std::string& text, Undecodable mode = Undecodable::kReplace);
 
-// True for a unit that stands for a byte of a name that was not UTF-8 (U+DC80-U+DCFF).
+// True for a unit that, standing alone (not after a high surrogate), is a byte of a name that was
+// not UTF-8 (U+DC80-U+DCFF). The low half of a pair may have the same value.
 inline bool IsKeptByte(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
 
 }  // namespace quillo::platform
