@@ -173,7 +173,7 @@ TEST_F(HandedBook, HandOversAreQueuedWhileAMessageBoxIsOpenAndTheLatestOpensAfte
     const std::string third = CopySample("russian-cp866.txt");
     WriteConfig({"File=" + first, "MRU=" + first + ";"});
     RunProgram(HomePath("missing.txt"),
-               {WaitUntil([] { return platform::WindowSystem::Current()->Describe().messageBox.has_value(); }),
+               {WaitUntil([] { return platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value(); }),
                 [&] {
                     for (int i = 0; i < 20; ++i) {
                         ReaderProgram again;
@@ -184,7 +184,7 @@ TEST_F(HandedBook, HandOversAreQueuedWhileAMessageBoxIsOpenAndTheLatestOpensAfte
                         EXPECT_EQ(RunReaderProgram(again), kExitAlreadyRunning);
                         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "start " << i;
                     }
-                    const auto box = platform::WindowSystem::Current()->Describe().messageBox;
+                    const auto box = platform::WindowSystem::Current()->Automation().Describe().messageBox;
                     ASSERT_TRUE(box.has_value());
                     EXPECT_EQ(box->text, u"ERROR: can't open file!");
                     headless_->PushKey(platform::kKeyAction);
@@ -201,7 +201,7 @@ TEST_F(HandedBook, TwoThousandHandOversBehindABoxLeaveNoThreadOrDescriptorBehind
     std::size_t fdsBefore = 0;
     std::size_t threadsBefore = 0;
     RunProgram(HomePath("missing.txt"),
-               {WaitUntil([] { return platform::WindowSystem::Current()->Describe().messageBox.has_value(); }),
+               {WaitUntil([] { return platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value(); }),
                 [&] {
                     fdsBefore = CountOwn("fd");
                     threadsBefore = CountOwn("task");
@@ -229,7 +229,7 @@ TEST_F(HandedBook, TwoThousandHandOversBehindABoxLeaveNoThreadOrDescriptorBehind
                 WaitUntil([&] { return CountOwn("fd") == fdsBefore; }),
                 [&] {
                     EXPECT_EQ(CountOwn("task"), threadsBefore);
-                    ASSERT_TRUE(platform::WindowSystem::Current()->Describe().messageBox.has_value());
+                    ASSERT_TRUE(platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value());
                     headless_->PushKey(platform::kKeyAction);
                 },
                 TitleIs(u"russian-cp1251.txt"), [&] {

@@ -226,7 +226,7 @@ TEST_F(FileBrowserTest, NamesThatAreNotUtf8AreShownWithAReplacementAndReachedByT
                    Press(kKeyDown);
                },
                [&] {
-                   screen = FormatScreenModel(system_->Describe());
+                   screen = FormatScreenModel(system_->Automation().Describe());
                    Press(kKeyAction);
                },
                [&] {
