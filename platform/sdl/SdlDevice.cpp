@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlAudioSink.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/system/LocalClock.h"
+#include "platform/system/NativePath.h"
 #include "platform/system/Unicode.h"
 #include "platform/system/PowerStatus.h"
 
