@@ -7,10 +7,12 @@
 #include "app/DesktopKeys.h"
 #include "app/HotKeys.h"
 #include "app/RecentFiles.h"
+#include "app/WelcomePage.h"
 #include "render/PageRenderer.h"
 #include "render/ReadAlongMark.h"
 #include "render/StatusBar.h"
 #include "settings/SettingsCodecs.h"
+#include "platform/Keys.h"
 #include "platform/system/PowerStatus.h"
 #include "platform/system/SystemPaths.h"
 #include "platform/ui/MenuBar.h"
@@ -137,6 +139,8 @@ bool ReaderWindow::OnOpen() {
     // A fixed code page is the conversion of every book from now on; Auto decides per book.
     SetSourceCodePage(bookState_.book, settings_.codePage);
     SetText(loaded.windowTitle);
+    // The desktop hears of the title even when it is the one the window was made with.
+    platform::SetDesktopTitle(*this, DesktopTitle(Text()));
     platform::SetDesktopIcon(*this, resources::kProgramIcon);
     // The window comes back at its size of the last run; the shell re-sizes the windows and the
     // display-change handler measures the rectangles again, before anything is laid out.
@@ -160,6 +164,10 @@ bool ReaderWindow::OnOpen() {
             ClearBookState(bookState_, page_.pageStart, page_.pageLength);
         }
     }
+    // Without a book the page welcomes the reader.
+    sample_ = InstalledSample();
+    welcomeText_ = WelcomePageText(sample_.has_value());
+    if (!HasOpenBook(bookState_.book)) AdvanceAndLayOut(Paging());
 
     ArmClockTimer();
     return true;
@@ -191,12 +199,18 @@ std::optional<std::intptr_t> ReaderWindow::OnSetText(const Message&) {
 
 std::optional<std::intptr_t> ReaderWindow::OnKeyDown(const Message& message) {
     const int key = static_cast<int>(message.wParam);
+    // Enter on the welcome page opens the sample it offers.
+    const bool opensSample = key == platform::kKeyAction && page_.blankPage && sample_ && !HasOpenBook(bookState_.book);
     const std::optional<int> step = SentenceStepKey(key, settings_.keyMap);
     const std::optional<int> command = DesktopKeyCommand(key, settings_.keyMap);
-    if (!step && !command) return std::nullopt;
+    if (!step && !command && !opensSample) return std::nullopt;
     platform::WindowSystem* system = System();
     // Keys reach the window only while it is in front; a menu or a dialog takes them first.
     if (system && (system->Menus().OpenMenu() || system->Input().ActiveWindow() != this || !HasFocus())) return 0;
+    if (opensSample) {
+        OpenBook(*sample_);
+        return 0;
+    }
     // While the book is read aloud the arrows step by sentences; otherwise they page.
     ReaderContext context = Context();
     if (step && StepSentenceCommand(context, *step)) return 0;
@@ -328,8 +342,11 @@ std::optional<std::intptr_t> ReaderWindow::OnEraseBackground(const Message&) {
 PageGeometry ReaderWindow::Geometry() const {
     const std::int32_t fontHeight = fonts_.textFont.IsValid() ? fonts_.textFont.CharHeight()
                                                               : CharacterHeight(settings_.textFont.height);
+    const platform::Device* device = GetDevice();
+    const platform::DeviceProfile screen = device ? device->Profile() : platform::DeviceProfile{};
     return ComputePageGeometry({ToPixelRect(ClientRect()), settings_.orientation, settings_.showPane,
-                                statusBitmaps_.StripThickness(), fontHeight});
+                                statusBitmaps_.StripThickness(), fontHeight,
+                                MarginsOnScreen(settings_.margins, screen.width, screen.height)});
 }
 
 namespace {
@@ -442,7 +459,7 @@ PageContext ReaderWindow::Paging() {
     const PageGeometry geometry = Geometry();
     LineFormat format{fonts_.widths, geometry.lineWidth,
                       LayoutSettings{settings_.hyphenate, settings_.justify, settings_.smartText}};
-    return PageContext{bookState_.book, page_, format, geometry.linesPerPage, &hooks_};
+    return PageContext{bookState_.book, page_, format, geometry.linesPerPage, &hooks_, welcomeText_};
 }
 
 void ReaderWindow::Relayout() { quillo::Relayout(Paging()); }

@@ -180,6 +180,9 @@ private:
     BookState bookState_;
     Page page_;
     std::int32_t findCursor_ = 0;
+    // The page shown without a book, and the sample book Enter opens from it.
+    NarrowString welcomeText_;
+    std::optional<WideString> sample_;
 
     SpeechSession speech_;
     FileBrowser fileBrowser_;

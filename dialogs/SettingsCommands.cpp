@@ -4,6 +4,7 @@
 #include "dialogs/FontDialog.h"
 #include "dialogs/StatusParamsDialog.h"
 #include "dialogs/TextParamsDialog.h"
+#include "platform/ui/Window.h"
 #include "reading/BookState.h"
 #include "settings/Settings.h"
 
@@ -31,8 +32,19 @@ void ShowColors(ReaderContext& context) {
     settings.colorPresets = choice.storedPresets;
 }
 
+namespace {
+
+// The margins the page has while they follow the size of the reader's window.
+std::int32_t AutomaticMargins(ReaderContext& context) {
+    const platform::Rect window = context.services.DialogOwner().ScreenRect();
+    return MarginsOnScreen(kAutomaticMargins, window.Width(), window.Height());
+}
+
+}  // namespace
+
 void ApplyParameterChoice(ReaderContext& context, const ParameterList& parameters) {
-    const ParameterListEffects effects = ApplyParameterList(parameters, context.settings, context.bookState.book);
+    const ParameterListEffects effects =
+        ApplyParameterList(parameters, context.settings, context.bookState.book, AutomaticMargins(context));
     if (effects.detectBookCodePage) context.services.AutoDetectBookCodePage();
     if (effects.orientationChanged) context.services.RotateFonts();
 }
@@ -42,7 +54,7 @@ namespace {
 template <class ParamsDialog>
 void RunParamsDialog(ReaderContext& context) {
     ParameterList parameters;
-    FillParameterList(context.settings, parameters);
+    FillParameterList(context.settings, parameters, AutomaticMargins(context));
     ParamsDialog dialog(std::move(parameters));
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) return;
     ApplyParameterChoice(context, dialog.Parameters());

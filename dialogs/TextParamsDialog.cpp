@@ -40,6 +40,7 @@ bool TextParamsDialog::OnOpen() {
         const CodePage codePage = ParseCodePage(WideToWorking(parameters_[parameter::kCodePage]));
         codePages->SetSelection(codePage < codePages->Count() ? codePage : -1);
     }
+    SetCellText(r::kTextMargins, parameters_[parameter::kMargins]);
     return true;
 }
 
@@ -53,6 +54,8 @@ void TextParamsDialog::OnOk() {
     const auto* codePages = ControlAs<platform::ListBox>(r::kTextCodePageList);
     const int codePage = codePages ? codePages->Selection() : -1;
     parameters_[parameter::kCodePage] = WorkingToWide(CodePageName(codePage >= 0 ? codePage : kUnknownCodePage));
+    // The pixels as typed; an emptied field asks for the automatic margins again.
+    parameters_[parameter::kMargins] = ControlText(r::kTextMargins);
     EndDialog(platform::kIdOk);
 }
 

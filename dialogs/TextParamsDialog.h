@@ -1,9 +1,10 @@
 // TextParamsDialog (resource 216, "Text params"): hyphenation, justification, smart text
 // processing, the page orientation and the book's code page, over a copy of the reader's
-// ParameterList. It reads and writes only "Hyphenate", "Justify", "Smart", "Orientation" and
-// "Code page"; every other name passes through unchanged.
+// ParameterList. It reads and writes only "Hyphenate", "Justify", "Smart", "Orientation", "Code
+// page" and "Margins" (the pixels of margin around the text, in a digits-only field); every other
+// name passes through unchanged.
 //
-// The orientation list offers all four turns ("0%", "90%", "180%", "270%"), so the page can be
+// The orientation list offers all four turns ("0°", "90°", "180°", "270°"), so the page can be
 // turned from the reader itself.
 #pragma once
 

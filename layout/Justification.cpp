@@ -1,8 +1,7 @@
 #include "layout/Justification.h"
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
+#include <limits>
 
 namespace quillo {
 namespace {
@@ -25,65 +24,71 @@ void TrimTrailingBlanks(LayoutLine& line) {
     line.offsets.resize(size);
 }
 
-// JustifyLine with a caller's buffer for the gap positions, so that one layout allocates it once.
-void Justify(LayoutLine& line, const CharWidthTable& widths, std::int32_t lineWidth, std::vector<std::size_t>& gapAt) {
-    const std::int64_t spaceWidth = widths.Width(' ');
-    if (spaceWidth <= 0) return;
-
-    const std::size_t n = line.text.size();
-    const char* text = line.text.data();
+// Calls visit(i) for the index of every gap blank of the text, from the left.
+template <typename Visit>
+void VisitGaps(const NarrowString& text, Visit&& visit) {
+    const std::size_t n = text.size();
     std::size_t firstNonBlank = 0;
     while (firstNonBlank < n && IsBlank(text[firstNonBlank])) ++firstNonBlank;
-    // A gap is the last blank of a run that follows a non-blank character and precedes another.
-    gapAt.clear();
-    std::int64_t width = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        width += widths.Width(static_cast<std::uint8_t>(text[i]));
-        if (i > firstNonBlank && i + 1 < n && IsBlank(text[i]) && !IsBlank(text[i + 1])) gapAt.push_back(i);
+    for (std::size_t i = firstNonBlank + 1; i + 1 < n; ++i) {
+        if (IsBlank(text[i]) && !IsBlank(text[i + 1])) visit(i);
     }
-    const std::int64_t room = lineWidth - width;
-    const auto gaps = static_cast<std::int64_t>(gapAt.size());
-    if (gaps == 0 || room < spaceWidth) return;
+}
 
-    // Inserting spaces one at a time from the left, sweep after sweep, until the next one would
-    // not fit, places exactly room / spaceWidth spaces: every gap gets the same share and the
-    // leftmost gaps one more each for the remainder.
-    const std::int64_t spaces = room / spaceWidth;
-    const std::int64_t share = spaces / gaps;
-    const std::int64_t remainder = spaces % gaps;
-
-    // Widened in place from the right end: each stretch between two gaps moves right by the
-    // spaces that go into the gaps to its left, and the gap's spaces fill the hole it leaves.
-    line.text.resize(n + static_cast<std::size_t>(spaces));
-    line.offsets.resize(n + static_cast<std::size_t>(spaces));
-    char* out = line.text.data();
-    std::int16_t* offsets = line.offsets.data();
-    auto shift = static_cast<std::size_t>(spaces);
-    std::size_t end = n;
-    for (std::int64_t g = gaps - 1; g >= 0; --g) {
-        const std::size_t at = gapAt[static_cast<std::size_t>(g)];
-        const std::int16_t offset = offsets[at];
-        std::memmove(out + at + shift, out + at, end - at);
-        std::memmove(offsets + at + shift, offsets + at, (end - at) * sizeof *offsets);
-        const auto extra = static_cast<std::size_t>(share + (g < remainder ? 1 : 0));
-        shift -= extra;
-        std::fill(out + at + shift, out + at + shift + extra, ' ');
-        std::fill(offsets + at + shift, offsets + at + shift + extra, offset);
-        end = at;
-    }
+// The pixels gap j of gaps gets of the spread: the whole pixels between j/gaps and (j+1)/gaps of
+// it, so the shares differ by at most one and add up to the spread.
+std::int32_t GapShare(std::int64_t spread, std::int64_t j, std::int64_t gaps) {
+    return static_cast<std::int32_t>((j + 1) * spread / gaps - j * spread / gaps);
 }
 
 }  // namespace
 
-void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t lineWidth) {
-    std::vector<std::size_t> gapAt;
-    Justify(line, widths, lineWidth, gapAt);
+std::size_t GapCount(const LayoutLine& line) {
+    std::size_t gaps = 0;
+    VisitGaps(line.text, [&](std::size_t) { ++gaps; });
+    return gaps;
 }
 
-void FinishLines(LayoutResult& result, bool startsParagraph, const LineFormat& format) {
+void JustifyLine(LayoutLine& line, const CharWidthTable& widths, std::int32_t lineWidth) {
+    line.spread = 0;
+    const std::int64_t room = static_cast<std::int64_t>(lineWidth) - widths.StringWidth(line.text);
+    if (room <= 0 || GapCount(line) == 0) return;
+    line.spread = static_cast<std::int32_t>(room);
+}
+
+void GapExtras(const LayoutLine& line, std::vector<std::int32_t>& extras) {
+    extras.resize(line.text.size());
+    GapExtras(line, std::span<std::int32_t>(extras));
+}
+
+void GapExtras(const LayoutLine& line, std::span<std::int32_t> extras) {
+    if (extras.size() != line.text.size()) return;
+    std::fill(extras.begin(), extras.end(), 0);
+    if (line.spread <= 0) return;
+    const auto gaps = static_cast<std::int64_t>(GapCount(line));
+    if (gaps == 0) return;
+    std::int64_t j = 0;
+    VisitGaps(line.text, [&](std::size_t i) { extras[i] = GapShare(line.spread, j++, gaps); });
+}
+
+std::int32_t CharacterX(const LayoutLine& line, const CharWidthTable& widths, std::size_t index) {
+    index = std::min(index, line.text.size());
+    std::int64_t x = widths.StringWidth(std::string_view(line.text).substr(0, index));
+    if (line.spread > 0) {
+        const auto gaps = static_cast<std::int64_t>(GapCount(line));
+        std::int64_t j = 0;
+        VisitGaps(line.text, [&](std::size_t i) {
+            if (i < index) x += GapShare(line.spread, j, gaps);
+            ++j;
+        });
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(x, std::numeric_limits<std::int32_t>::max()));
+}
+
+void FinishLines(LayoutResult& result, bool startsParagraph, const LineFormat& format, bool reachedEnd) {
     bool lineStartsParagraph = startsParagraph;
-    std::vector<std::size_t> gapAt;
-    for (LayoutLine& line : result.lines) {
+    for (std::size_t i = 0; i < result.lines.size(); ++i) {
+        LayoutLine& line = result.lines[i];
         if (!line.text.empty() && line.text.back() == '\n') {
             if (!lineStartsParagraph) TrimLeadingBlanks(line);
             line.text.pop_back();
@@ -93,7 +98,8 @@ void FinishLines(LayoutResult& result, bool startsParagraph, const LineFormat& f
         }
         TrimTrailingBlanks(line);
         if (!lineStartsParagraph) TrimLeadingBlanks(line);
-        if (format.settings.justify) Justify(line, format.widths, format.lineWidth, gapAt);
+        const bool cutByTheWindowEnd = reachedEnd && i + 1 == result.lines.size();
+        if (format.settings.justify && !cutByTheWindowEnd) JustifyLine(line, format.widths, format.lineWidth);
         lineStartsParagraph = false;
     }
 }

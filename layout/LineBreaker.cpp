@@ -54,9 +54,12 @@ public:
         result_.lineEnds.reserve(32);
     }
 
-    LayoutResult Run() {
+    // Cuts lines until the window is used up, or until maxLines lines are there (0: no limit).
+    // reachedEnd tells which of the two it was.
+    LayoutResult Run(std::size_t maxLines, bool& reachedEnd) {
         int p = 0;
-        while (p < length_) p = CutLine(p);
+        while (p < length_ && (maxLines == 0 || result_.lines.size() < maxLines)) p = CutLine(p);
+        reachedEnd = p >= length_;
         return std::move(result_);
     }
 
@@ -247,9 +250,10 @@ private:
 }  // namespace
 
 LayoutResult LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd,
-                          const LineFormat& format) {
-    LayoutResult result = FirstPass(window, startsParagraph, hyphenAtWindowEnd, format).Run();
-    FinishLines(result, startsParagraph, format);
+                          const LineFormat& format, std::size_t maxLines) {
+    bool reachedEnd = false;
+    LayoutResult result = FirstPass(window, startsParagraph, hyphenAtWindowEnd, format).Run(maxLines, reachedEnd);
+    FinishLines(result, startsParagraph, format, reachedEnd);
     return result;
 }
 

@@ -4,6 +4,7 @@
 // of the book byte it shows.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "layout/LayoutResult.h"
@@ -20,8 +21,14 @@ constexpr int kMaxLayoutWindow = 32767;
 // window's last byte is a letter.
 //
 // Every line holds at least one character of the window, even when the line width is narrower
-// than that character, so a layout always comes to the end of its window.
+// than that character, so a layout always comes to the end of its window. With maxLines above 0
+// it stops once it has that many lines: a page needs only its own, and a window large enough to
+// fill a big page holds far more.
+//
+// A window that ends inside a paragraph ends its last line only because the text runs out there;
+// that line is never justified (the caller may justify it when it knows the text after the window
+// would not have fitted on it).
 LayoutResult LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd,
-                          const LineFormat& format);
+                          const LineFormat& format, std::size_t maxLines = 0);
 
 }  // namespace quillo

@@ -11,7 +11,8 @@
 
 namespace quillo {
 
-constexpr std::int32_t kPageWindow = 1000;    // bytes laid out for one page, and one page number
+constexpr std::int32_t kPageWindow = 1000;    // bytes of one page number, and the least a page is laid out from
+constexpr std::int32_t kMaxPageWindow = 32000; // the most a page is laid out from (offsets are 16-bit)
 constexpr std::int32_t kLookBehindWindow = 50; // bytes read before a position to find its context
 
 struct Page {
@@ -23,6 +24,9 @@ struct Page {
     // The find match, relative to pageStart, start inclusive and end exclusive; -1 for none.
     std::int32_t highlightStart = -1;
     std::int32_t highlightEnd = -1;
+    // The layout holds the page shown while no book is open (PageContext::blankPageText), not
+    // lines of a book.
+    bool blankPage = false;
 
     bool HasHighlight() const { return highlightStart >= 0 && highlightEnd >= 0; }
     void ClearHighlight() {

@@ -14,10 +14,12 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
 PageGeometry ComputePageGeometry(const PageGeometryInput& input) {
     PageGeometry g;
     PixelRect r = input.clientRect;
-    r.left += kTextInset;
-    r.top += kTextInset;
-    r.right -= kTextInset;
-    r.bottom -= kTextInset;
+    const std::int32_t shorter = std::max<std::int32_t>(0, std::min(r.Width(), r.Height()));
+    const std::int32_t inset = kTextInset + std::clamp<std::int32_t>(input.margins, 0, shorter / 4);
+    r.left += inset;
+    r.top += inset;
+    r.right -= inset;
+    r.bottom -= inset;
     const Orientation orientation = QuarterTurns(input.orientation);
     const bool sideways = orientation == kOrientation90 || orientation == kOrientation270;
     if (input.showPane) {

@@ -41,6 +41,9 @@ struct PageGeometryInput {
     bool showPane = true;             // the status bar is shown
     std::int32_t statusThickness = 0; // the height of the status bar's bitmap
     std::int32_t fontHeight = 13;     // the text font's character height in pixels (see CharacterHeight)
+    // Pixels of margin around the text beyond the fixed inset, on every side; at most a quarter of
+    // the client rectangle's shorter side is taken, so a page always keeps room for its text.
+    std::int32_t margins = 0;
 };
 
 struct PageGeometry {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layout/Justification.h"
 #include "layout/LineBreaker.h"
 #include "text/CharClasses.h"
 
@@ -28,13 +29,12 @@ void BringIntoRange(const Book& book, Page& page) {
     page.pageLength = std::clamp<std::int32_t>(page.pageLength, 0, size - page.pageStart);
 }
 
-// Whether the byte at offset begins a paragraph: the last byte before it that is not a space, tab
-// or carriage return, among the 50 before it, is a line feed; the book's start and a stretch of
-// blanks alone count as a paragraph start too.
-bool StartsParagraphAt(Book& book, std::int32_t offset) {
-    if (offset <= 0) return true;
-    const std::int32_t n = std::min(offset, kLookBehindWindow);
-    const NarrowString before = ReadTextWindow(book, offset - n, n);
+// Whether the text after `before` (the normalised bytes that lead up to a position) begins a
+// paragraph: the last byte of them that is not a space, tab or carriage return is a line feed; the
+// book's start and a stretch of blanks alone count as a paragraph start too. The bytes are read and
+// normalised with the window after them, so a line feed that joins two lines of a paragraph there
+// does not start one, just as in the window before.
+bool EndsParagraph(std::string_view before) {
     for (std::size_t i = before.size(); i-- > 0;) {
         const char c = before[i];
         if (c == ' ' || c == '\t' || c == '\r') continue;
@@ -53,14 +53,63 @@ void StartLayout(Page& page) {
     page.layout.Clear();
     page.ClearHighlight();
     page.pageLength = 0;
+    page.blankPage = false;
+}
+
+// The text of the page without a book, laid out afresh for the screen and font of the moment;
+// ragged, without hyphens and with its own indents, whatever the book's settings are.
+void LayOutBlankPage(const PageContext& context) {
+    Page& page = context.page;
+    if (context.blankPageText.empty() || (!page.layout.lines.empty() && !page.blankPage)) return;
+    const LineFormat format{context.format.widths, context.format.lineWidth, LayoutSettings{}};
+    page.layout = LayOutWindow(context.blankPageText, true, false, format,
+                               static_cast<std::size_t>(std::max<std::int32_t>(1, context.linesPerPage)));
+    page.ClearHighlight();
+    page.blankPage = true;
+}
+
+// The bytes read after the start of the next page when laying out backwards: the word there tells
+// whether the previous page's last line was full.
+constexpr std::int32_t kContinuationBytes = 64;
+
+// Whether the last line of a backward window, which ends only because the window ends at the
+// page start, is a full line of its paragraph: laid out forward from where it begins, with the
+// text after the window (text holds both, window ending at windowSize), it would end there or
+// before. Then it is justified like every full line; a paragraph that ends with it, or room for
+// the next word, leaves it ragged.
+bool LastLineIsFull(const LayoutResult& layout, std::string_view text, std::size_t windowSize,
+                    const LineFormat& format) {
+    if (layout.lines.empty() || text.size() <= windowSize) return false;
+    const std::size_t c = layout.lines.size();
+    const auto lineStart = static_cast<std::size_t>(c >= 2 ? layout.lineEnds[c - 2] : 0);
+    if (lineStart >= windowSize) return false;
+    const bool startsParagraph = lineStart > 0 && text[lineStart - 1] == '\n';
+    const LayoutResult line = LayOutWindow(text.substr(lineStart), startsParagraph, false, format, 1);
+    return !line.lineEnds.empty() && static_cast<std::size_t>(line.lineEnds[0]) <= windowSize - lineStart;
 }
 
 }  // namespace
+
+std::int32_t PageWindowBytes(const LineFormat& format, std::int32_t linesPerPage) {
+    // No line holds more bytes than the line width over the narrowest character, plus the one a
+    // line always takes and its line feed. Characters without width (none in a real font's
+    // printable range) are left out, or the bound would be none.
+    std::int32_t narrowest = 0;
+    for (int b = 0x20; b < CharWidthTable::kEntries; ++b) {
+        const std::int32_t w = format.widths.Width(static_cast<std::uint8_t>(b));
+        if (w > 0 && (narrowest == 0 || w < narrowest)) narrowest = w;
+    }
+    if (narrowest == 0) return kPageWindow;
+    const std::int64_t perLine = std::max<std::int64_t>(0, format.lineWidth) / narrowest + 2;
+    const std::int64_t bytes = perLine * std::max<std::int32_t>(1, linesPerPage);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(bytes, kPageWindow, kMaxPageWindow));
+}
 
 void AdvanceAndLayOut(const PageContext& context) {
     Book& book = context.book;
     Page& page = context.page;
     if (!HasOpenBook(book)) {
+        LayOutBlankPage(context);
         Repaint(context);
         return;
     }
@@ -80,10 +129,21 @@ void AdvanceAndLayOut(const PageContext& context) {
 
     page.pageStart += page.pageLength;
     StartLayout(page);
-    const std::int32_t n = std::min(book.Size() - page.pageStart, kPageWindow);
-    const NarrowString window = ReadLayoutWindow(book, page.pageStart, n);
-    const bool startsParagraph = StartsParagraphAt(book, page.pageStart);
-    page.layout = LayOutWindow(window, startsParagraph, false, context.format);
+    // A window large enough for the whole page, whatever the size of the screen and the font, so
+    // that the page ends at its bottom line unless the book ends first. Only the page's lines are
+    // laid out, and one more for a smart indent that gives way (below), and one to know the page
+    // is not the window's last line.
+    const std::int32_t linesPerPage = std::max<std::int32_t>(1, context.linesPerPage);
+    const std::int32_t n = std::min(book.Size() - page.pageStart, PageWindowBytes(context.format, linesPerPage));
+    // The 50 bytes before the page come in the same read: they tell whether the page begins a
+    // paragraph, and give the line breaks at the page's start the context they had in the window
+    // of the page before.
+    const std::int32_t behind = std::min(page.pageStart, kLookBehindWindow);
+    const NarrowString text = ReadLayoutWindow(book, page.pageStart - behind, behind + n);
+    const std::string_view window = std::string_view(text).substr(static_cast<std::size_t>(std::min<std::int64_t>(behind, text.size())));
+    const bool startsParagraph = EndsParagraph(std::string_view(text).substr(0, text.size() - window.size()));
+    page.layout = LayOutWindow(window, startsParagraph, false, context.format,
+                               static_cast<std::size_t>(linesPerPage) + 2);
 
     std::size_t shown = ShownLines(context);
     if (shown > 0) {
@@ -108,17 +168,25 @@ void LayOutBackward(const PageContext& context) {
     if (IsAtStart(book, page)) return;
 
     StartLayout(page);
-    const std::int32_t windowStart = std::max(0, page.pageStart - kPageWindow);
-    const NarrowString window = ReadLayoutWindow(book, windowStart, page.pageStart - windowStart);
+    // The window before the page, as large as a forward page's, and a few bytes after it in the
+    // same read: they are normalised with it, as a forward window holding both would be, and tell
+    // whether the window's last line was full.
+    const std::int32_t windowBytes = PageWindowBytes(context.format, context.linesPerPage);
+    const std::int32_t windowStart = std::max(0, page.pageStart - windowBytes);
+    const std::int32_t after = std::min(book.Size() - page.pageStart, kContinuationBytes);
+    const NarrowString text = ReadLayoutWindow(book, windowStart, page.pageStart - windowStart + after);
+    const std::string_view window = std::string_view(text).substr(0, static_cast<std::size_t>(page.pageStart - windowStart));
+    const std::string_view continuation = std::string_view(text).substr(window.size());
 
     // A letter at the page start right after a vowel is taken to split a word there.
-    bool hyphenAtWindowEnd = false;
-    if (page.pageStart < book.Size() && !window.empty()) {
-        const NarrowString next = ReadTextWindow(book, page.pageStart, 1);
-        hyphenAtWindowEnd = next.size() == 1 && IsLetter(static_cast<std::uint8_t>(next[0])) &&
-                            IsVowel(static_cast<std::uint8_t>(window.back()));
-    }
+    const bool hyphenAtWindowEnd = !continuation.empty() && !window.empty() &&
+                                   IsLetter(static_cast<std::uint8_t>(continuation[0])) &&
+                                   IsVowel(static_cast<std::uint8_t>(window.back()));
     LayoutResult layout = LayOutWindow(window, false, hyphenAtWindowEnd, context.format);
+    if (context.format.settings.justify && !window.empty() && window.back() != '\n' &&
+        LastLineIsFull(layout, text, window.size(), context.format)) {
+        JustifyLine(layout.lines.back(), context.format.widths, context.format.lineWidth);
+    }
 
     const std::size_t f = static_cast<std::size_t>(std::max<std::int32_t>(1, context.linesPerPage));
     const std::size_t c = layout.lines.size();

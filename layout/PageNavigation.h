@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "layout/LineFormat.h"
 #include "layout/Page.h"
@@ -26,10 +27,21 @@ struct PageContext {
     LineFormat format;               // width table, line width, hyphenate/justify/smart
     std::int32_t linesPerPage = 1;   // taken as 1 when smaller: a page always shows one line
     const PageHooks* hooks = nullptr;
+    // cp1251 text shown on the page while no book is open, laid out ragged like a book's first
+    // page; empty for an empty page.
+    std::string_view blankPageText = {};
 };
 
+// The bytes of book text one page is laid out from: enough for linesPerPage lines of the line
+// width even if every character were the font's narrowest, so that a page is full at any size of
+// screen and font, and at least the 1000 bytes of a page number; at most kMaxPageWindow, which
+// keeps a page turn quick on the largest screens.
+std::int32_t PageWindowBytes(const LineFormat& format, std::int32_t linesPerPage);
+
 // Lays out the page that begins where the shown one ends (pageStart + pageLength); with pageLength
-// 0 that is the page at pageStart itself. Does nothing on the last page. A pageStart outside the
+// 0 that is the page at pageStart itself. Does nothing on the last page. With no book open it lays
+// out the blank page's text instead, unless the page still shows the lines of a book that was
+// closed; either way it repaints. A pageStart outside the
 // book (a state file written before the book shrank) is first brought into range; a page laid out
 // afresh at the very end of the book shows the book's last page.
 void AdvanceAndLayOut(const PageContext& context);

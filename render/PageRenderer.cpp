@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
+#include <vector>
 
+#include "layout/Justification.h"
 #include "text/CodePage.h"
 
 namespace quillo {
@@ -39,7 +42,7 @@ Point AlongText(int quarter, Point p, int w) {
 // colours. The part runs from the first character whose offset lies in the range to the last, so
 // a justification space or a hyphen between two matched characters is part of it.
 void DrawHighlight(Canvas& canvas, const PageLinesInput& input, int quarter, const LayoutLine& line,
-                   Point reference, std::u16string_view wide) {
+                   Point reference, std::u16string_view wide, std::span<const std::int32_t> extras) {
     const std::int32_t hs = input.page.highlightStart;
     const std::int32_t he = input.page.highlightEnd;
     const std::size_t count = std::min(line.offsets.size(), wide.size());
@@ -53,14 +56,17 @@ void DrawHighlight(Canvas& canvas, const PageLinesInput& input, int quarter, con
         }
     }
     if (n == count) return;
-    const int w = input.widths.StringWidth(std::string_view(line.text).substr(0, n));
+    const int w = CharacterX(line, input.widths, n);
     const Color savedText = canvas.TextColor();
     const Color savedBack = canvas.BackColor();
     const platform::BackgroundMode savedMode = canvas.GetBackgroundMode();
     canvas.SetBackgroundMode(platform::BackgroundMode::kOpaque);
     canvas.SetBackColor(~input.backColor & 0xFFFFFF);
     canvas.SetTextColor(~input.textColor & 0xFFFFFF);
-    canvas.DrawText(input.textFont, AlongText(quarter, reference, w), wide.substr(n, m - n));
+    // The gaps inside the run keep their justification, so the run covers exactly the characters
+    // it is drawn over.
+    canvas.DrawText(input.textFont, AlongText(quarter, reference, w), wide.substr(n, m - n),
+                    extras.empty() ? extras : extras.subspan(n, m - n));
     canvas.SetBackgroundMode(savedMode);
     canvas.SetBackColor(savedBack);
     canvas.SetTextColor(savedText);
@@ -74,10 +80,12 @@ void DrawPageLines(Canvas& canvas, const PageLinesInput& input) {
     if (shown < 1) return;
     const int quarter = QuarterTurns(input.orientation);
     const bool highlight = input.page.HasHighlight();
-    // A line fits the page width, so it nearly always fits this buffer, and a page is drawn
-    // without the heap; a longer one is converted into a string of its own.
+    // A line fits the page width, so it nearly always fits these buffers, and a page is drawn
+    // without the heap; a longer one is converted into strings of its own.
     std::array<char16_t, 512> units;
+    std::array<std::int32_t, 512> gapPixels;
     WideString longLine;
+    std::vector<std::int32_t> longGaps;
     for (std::int32_t i = 0; i < shown; ++i) {
         const LayoutLine& line = lines[static_cast<std::size_t>(i)];
         std::u16string_view wide;
@@ -89,8 +97,19 @@ void DrawPageLines(Canvas& canvas, const PageLinesInput& input) {
             wide = longLine;
         }
         const Point reference = LineReference(quarter, input.geometry.textRect, input.geometry.linePitch, i);
-        canvas.DrawText(input.textFont, reference, wide);
-        if (highlight) DrawHighlight(canvas, input, quarter, line, reference, wide);
+        std::span<const std::int32_t> spread;
+        if (line.spread > 0 && wide.size() == line.text.size()) {
+            if (line.text.size() <= gapPixels.size()) {
+                const std::span<std::int32_t> extras(gapPixels.data(), line.text.size());
+                GapExtras(line, extras);
+                spread = extras;
+            } else {
+                GapExtras(line, longGaps);
+                spread = longGaps;
+            }
+        }
+        canvas.DrawText(input.textFont, reference, wide, spread);
+        if (highlight) DrawHighlight(canvas, input, quarter, line, reference, wide, spread);
     }
 }
 

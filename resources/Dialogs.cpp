@@ -31,7 +31,8 @@ constexpr DialogTemplate kReader{.id = kReaderDialog, .caption = u"Quillo", .fon
 
 constexpr ControlTemplate kAboutControls[] = {
     {kIcon, -1, u"", 0, 6, 102, 36, 0, kProgramIcon},
-    {kLabel, -1, u"Quillo v 2.1", 0, 46, 102, 10, kCentre},
+    // The version is the program's own, set when the dialog opens.
+    {kLabel, kAboutVersion, u"Quillo", 0, 46, 102, 10, kCentre},
     {kLabel, -1,
      u"A book reader for reading and listening: plain-text books in Cyrillic and Latin code pages, "
      u"laid out page by page with hyphenation, bookmarked and read aloud.",
@@ -132,9 +133,8 @@ constexpr ControlTemplate kPresetNameControls[] = {
     {kEdit, kPresetName, u"", 4, 14, 94, 13},
 };
 
-// "Hypnenate text" is the box's text as the program has always shown it.
 constexpr ControlTemplate kTextParamsControls[] = {
-    {kCheck, kTextHyphenate, u"Hypnenate text", 4, 4, 94, 12},
+    {kCheck, kTextHyphenate, u"Hyphenate text", 4, 4, 94, 12},
     {kCheck, kTextJustify, u"Justify text", 4, 19, 94, 12},
     {kCheck, kTextSmart, u"Smart text processing", 4, 34, 94, 12},
     {kLabel, -1, u"Orientation", 4, 52, 94, 8},
@@ -143,6 +143,8 @@ constexpr ControlTemplate kTextParamsControls[] = {
     {kLabel, -1, u"Code page", 4, 81, 94, 8},
     {kList, kTextCodePageList, u"", 4, 91, 72, 13},
     {kSpin, kTextCodePageSpin, u"", 76, 91, 22, 13, kHorizontal},
+    {kLabel, -1, u"Margins (pixels)", 4, 110, 94, 8},
+    {kEdit, kTextMargins, u"", 4, 120, 40, 13, platform::kEditDigitsOnly},
 };
 
 constexpr ControlTemplate kStatusParamsControls[] = {

@@ -162,6 +162,8 @@ enum : int {
     kTextOrientationSpin = 1081,
     kTextCodePageList = 1087,
     kTextCodePageSpin = 1088,
+    kTextMargins = 1110,
+    kAboutVersion = 1111,
 
     kStatusPane = 1082,
     kStatusTime = 1083,

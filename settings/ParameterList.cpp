@@ -1,7 +1,10 @@
 #include "settings/ParameterList.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
+#include "settings/SettingsCodecs.h"
 #include "text/CodePage.h"
 
 namespace quillo {
@@ -47,11 +50,17 @@ int IndexOf(const std::array<const char16_t*, N>& texts, const WideString& text)
     return -1;
 }
 
+// The margins as the list shows them: always a number of pixels.
+WideString MarginsText(const Settings& settings, std::int32_t automaticMargins) {
+    const std::int32_t margins = settings.margins >= 0 ? settings.margins : automaticMargins;
+    return WorkingToWide(std::to_string(std::clamp(margins, 0, kMaxMargins)));
+}
+
 }  // namespace
 
 int OrientationIndexOf(const WideString& value) { return IndexOf(kOrientationTexts, value); }
 
-void FillParameterList(const Settings& settings, ParameterList& list) {
+void FillParameterList(const Settings& settings, ParameterList& list, std::int32_t automaticMargins) {
     list.clear();
     for (const FlagParameter& flag : kFlagParameters) list[flag.name] = settings.*flag.field ? kYes : kNo;
     if (settings.orientation >= 0 && settings.orientation < static_cast<std::int32_t>(kOrientationTexts.size())) {
@@ -61,9 +70,11 @@ void FillParameterList(const Settings& settings, ParameterList& list) {
         list[kPagesName] = kPagesTexts[static_cast<std::size_t>(settings.pagesMode)];
     }
     list[kCodePageName] = WorkingToWide(CodePageName(settings.codePage));
+    list[parameter::kMargins] = MarginsText(settings, automaticMargins);
 }
 
-ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, Book& book) {
+ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, Book& book,
+                                        std::int32_t automaticMargins) {
     ParameterListEffects effects;
     for (const FlagParameter& flag : kFlagParameters) settings.*flag.field = ValueOf(list, flag.name) == kYes;
 
@@ -74,6 +85,17 @@ ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& set
     effects.orientationChanged = settings.orientation != oldOrientation;
 
     if (const int pages = IndexOf(kPagesTexts, ValueOf(list, kPagesName)); pages >= 0) settings.pagesMode = pages;
+
+    // A list without the name (one not filled by FillParameterList) leaves the margins alone.
+    if (const auto it = list.find(parameter::kMargins);
+        it != list.end() && it->second != MarginsText(settings, automaticMargins)) {
+        const WideString& margins = it->second;
+        if (margins.empty()) {
+            settings.margins = kAutomaticMargins;
+        } else if (const auto pixels = ParseMargins(WideToWorking(margins)); pixels && *pixels >= 0) {
+            settings.margins = *pixels;
+        }
+    }
 
     const CodePage oldCodePage = settings.codePage;
     settings.codePage = ParseCodePage(WideToWorking(ValueOf(list, kCodePageName)));

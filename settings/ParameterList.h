@@ -28,11 +28,12 @@ inline constexpr char16_t kPages[] = u"Pages";
 inline constexpr char16_t kBattery[] = u"Battery";
 inline constexpr char16_t kProgress[] = u"Progress";
 inline constexpr char16_t kCodePage[] = u"Code page";
+inline constexpr char16_t kMargins[] = u"Margins";
 
 inline constexpr char16_t kYes[] = u"Yes";
 inline constexpr char16_t kNo[] = u"No";
 // The orientations 0 … 3 and the page displays 0 … 2, by position.
-inline constexpr std::array<const char16_t*, 4> kOrientationValues = {u"0%", u"90%", u"180%", u"270%"};
+inline constexpr std::array<const char16_t*, 4> kOrientationValues = {u"0°", u"90°", u"180°", u"270°"};
 inline constexpr std::array<const char16_t*, 3> kPagesValues = {u"No", u"Digits", u"Percent"};
 inline constexpr char16_t kPagesDigits[] = u"Digits";
 }  // namespace parameter
@@ -49,12 +50,17 @@ struct ParameterListEffects {
     bool orientationChanged = false;
 };
 
-// Empties the list and sets the ten names from the settings. "Orientation" is set only for an
-// orientation of 0 … 3 and "Pages" only for a pagesMode of 0 … 2.
-void FillParameterList(const Settings& settings, ParameterList& list);
+// Empties the list and sets the eleven names from the settings. "Orientation" is set only for an
+// orientation of 0 … 3 and "Pages" only for a pagesMode of 0 … 2. "Margins" is the pixels the page
+// has now: the chosen ones, or automaticMargins while the margins follow the screen.
+void FillParameterList(const Settings& settings, ParameterList& list, std::int32_t automaticMargins = 0);
 
 // Applies the list to the settings; a missing name reads as the empty text. A fixed code page is
-// made the book's at once (open or not: the next book is read with it).
-ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, Book& book);
+// made the book's at once (open or not: the next book is read with it). "Margins" as it was filled
+// changes nothing (automatic margins stay automatic); another number of pixels, up to
+// kMaxMargins, becomes the margins; an empty text makes them automatic again; anything else, or
+// no "Margins" at all, leaves them as they are.
+ParameterListEffects ApplyParameterList(const ParameterList& list, Settings& settings, Book& book,
+                                        std::int32_t automaticMargins = 0);
 
 }  // namespace quillo

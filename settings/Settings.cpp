@@ -1,5 +1,7 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
+
 #include "store/ConfigFile.h"
 #include "store/StoredPath.h"
 #include "settings/SettingsCodecs.h"
@@ -31,8 +33,15 @@ constexpr char kVolumeKey[] = "Volume";
 constexpr char kReadAlongKey[] = "ReadAlong";
 constexpr char kCodePageKey[] = "CodePage";
 constexpr char kWindowSizeKey[] = "WindowSize";
+constexpr char kMarginsKey[] = "Margins";
 
 }  // namespace
+
+std::int32_t MarginsOnScreen(std::int32_t margins, std::int32_t screenWidth, std::int32_t screenHeight) {
+    if (margins >= 0) return std::min(margins, kMaxMargins);
+    const std::int64_t shorter = std::max<std::int32_t>(0, std::min(screenWidth, screenHeight));
+    return static_cast<std::int32_t>(shorter * 3 / 100);
+}
 
 WideString LastPathComponent(const WideString& path) {
     const std::vector<WideString> pieces = SplitWide(path, u'/');
@@ -88,6 +97,9 @@ LoadedSettings LoadSettings(Settings& settings, ConfigFile& configFile, const Wi
     if (const auto value = configFile.GetText(kWindowSizeKey)) {
         if (const auto size = ParseWindowSize(*value)) settings.windowSize = *size;
     }
+    if (const auto value = configFile.GetText(kMarginsKey)) {
+        if (const auto margins = ParseMargins(*value)) settings.margins = *margins;
+    }
     return loaded;
 }
 
@@ -113,6 +125,7 @@ bool SaveSettings(const Settings& settings, ConfigFile& configFile, const WideSt
     configFile.SetText(kReadAlongKey, settings.readAlong ? "1" : "0");
     configFile.SetText(kCodePageKey, CodePageName(settings.codePage));
     configFile.SetText(kWindowSizeKey, FormatWindowSize(settings.windowSize));
+    configFile.SetText(kMarginsKey, FormatMargins(settings.margins));
     return configFile.Save();
 }
 

@@ -28,6 +28,10 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+// Margins follow the screen size until the user sets a number of pixels.
+inline constexpr std::int32_t kAutomaticMargins = -1;
+inline constexpr std::int32_t kMaxMargins = 999;
+
 struct Settings {
     // The description of the text font; the window realises a font from it.
     platform::LogFont textFont = platform::StockSystemFont();
@@ -73,11 +77,19 @@ struct Settings {
     // "WindowSize": the window's size at the last exit, which the next start asks for again.
     WindowSize windowSize{};
 
+    // "Margins": the pixels of margin on every side of the text, beyond the 3 pixels the page
+    // always keeps; kAutomaticMargins for about 3 % of the screen's shorter side.
+    std::int32_t margins = kAutomaticMargins;
+
     bool operator==(const Settings&) const = default;
 };
 
+// The margins in pixels on a screen of the given size: the chosen ones, or until there are any, 3 %
+// of the screen's shorter side, rounded down (14 pixels on a 480×640 screen, 32 on 1920×1080).
+std::int32_t MarginsOnScreen(std::int32_t margins, std::int32_t screenWidth, std::int32_t screenHeight);
+
 // The window title when no book is open.
-inline constexpr char16_t kDefaultWindowTitle[] = u"Brevantis Quillo 2";
+inline constexpr char16_t kDefaultWindowTitle[] = u"Quillo";
 
 // The speech binding that loading the settings runs at start-up, after the recent files and
 // before the code page are read. The speech subsystem implements it; without one, speech stays off.

@@ -135,17 +135,24 @@ NarrowString FormatWindowSize(const WindowSize& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+namespace {
+
+// Plain decimal digits, at most maxDigits of them (few enough that the number cannot overflow).
+std::optional<std::int32_t> ParseDigits(std::string_view digits, std::size_t maxDigits) {
+    if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
+    std::int32_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
 std::optional<WindowSize> ParseWindowSize(const NarrowString& value) {
-    // Digits only, and few enough that the number cannot overflow: a size is never longer.
-    const auto number = [](std::string_view digits) -> std::optional<std::int32_t> {
-        if (digits.empty() || digits.size() > 5) return std::nullopt;
-        std::int32_t n = 0;
-        for (const char c : digits) {
-            if (c < '0' || c > '9') return std::nullopt;
-            n = n * 10 + (c - '0');
-        }
-        return n;
-    };
+    // A size is never longer than five digits.
+    const auto number = [](std::string_view digits) { return ParseDigits(digits, 5); };
     const std::string_view text(value);
     const std::size_t cross = text.find('x');
     if (cross == std::string_view::npos) return std::nullopt;
@@ -153,6 +160,20 @@ std::optional<WindowSize> ParseWindowSize(const NarrowString& value) {
     const auto height = number(text.substr(cross + 1));
     if (!width || !height || !platform::IsScreenSizeAllowed(*width, *height)) return std::nullopt;
     return WindowSize{*width, *height};
+}
+
+NarrowString FormatMargins(std::int32_t margins) {
+    return margins < 0 ? NarrowString("Auto") : std::to_string(std::min(margins, kMaxMargins));
+}
+
+std::optional<std::int32_t> ParseMargins(std::string_view value) {
+    if (value.size() == 4) {
+        static constexpr char kAuto[] = "auto";
+        bool automatic = true;
+        for (std::size_t i = 0; i < 4; ++i) automatic = automatic && (value[i] | 0x20) == kAuto[i];
+        if (automatic) return kAutomaticMargins;
+    }
+    return ParseDigits(value, 3);  // 0 … kMaxMargins
 }
 
 }  // namespace quillo

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "settings/KeyMap.h"
@@ -59,6 +60,11 @@ NarrowString FormatWindowSize(const WindowSize& size);
 // The size, when the value is two decimal numbers joined by "x" and the device takes that size
 // (platform::IsScreenSizeAllowed); nothing otherwise ("0x0", "abc", "99999x5", "-480x640").
 std::optional<WindowSize> ParseWindowSize(const NarrowString& value);
+
+// "Margins": "Auto" for kAutomaticMargins, otherwise the pixels in decimal. Parsing takes "Auto"
+// (in any case) or 0 … kMaxMargins in plain digits, and nothing else.
+NarrowString FormatMargins(std::int32_t margins);
+std::optional<std::int32_t> ParseMargins(std::string_view value);
 
 // "Rate", "Pitch", "Volume" keep the low 8 bits of the number read.
 inline std::uint8_t LowEightBits(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }

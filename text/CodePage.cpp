@@ -3,7 +3,7 @@
 namespace quillo {
 
 const char kUnknownCodePageMessage[] = "Unable to detect code page! Select code page manually!";
-const char kUtf8DetectedMessage[] = "UFT8 text detected! Make a UTF8 -> TXT conversion from Menu -> Convert!";
+const char kUtf8DetectedMessage[] = "UTF-8 text detected! Make a UTF8 -> TXT conversion from Menu -> Convert!";
 
 namespace {
 

@@ -103,6 +103,6 @@ DetectionDecision DecideDetectedCodePage(CodePage detected);
 const char* DetectionMessageText(DetectionMessage message);
 // The texts of the two warnings, exactly as the user sees them.
 extern const char kUnknownCodePageMessage[];  // "Unable to detect code page! Select code page manually!"
-extern const char kUtf8DetectedMessage[];     // "UFT8 text detected! Make a UTF8 -> TXT conversion from Menu -> Convert!"
+extern const char kUtf8DetectedMessage[];     // "UTF-8 text detected! Make a UTF8 -> TXT conversion from Menu -> Convert!"
 
 }  // namespace quillo

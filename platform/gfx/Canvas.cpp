@@ -159,22 +159,29 @@ void Canvas::BlendGlyph(const Glyph& glyph, int originX, int originY) {
 }
 
 int Canvas::DrawText(const Font& font, Point reference, std::u16string_view text) {
+    return DrawText(font, reference, text, {});
+}
+
+int Canvas::DrawText(const Font& font, Point reference, std::u16string_view text,
+                     std::span<const std::int32_t> extra) {
     if (!font.IsValid()) {
         return 0;
     }
+    if (!extra.empty() && extra.size() != text.size()) extra = {};
     const int quarter = font.Escapement() / 900;
     const Point ref{reference.x + origin_.x, reference.y + origin_.y};
-    const int total = font.Measure(text);
+    int total = font.Measure(text);
+    for (const std::int32_t pixels : extra) total += pixels;
     const int cell = font.Height();
     if (backgroundMode_ == BackgroundMode::kOpaque && total > 0) {
         FillTargetRect(CellToScreen(quarter, ref, 0, total, 0, cell), backColor_);
     }
     int u = 0;
-    for (char16_t ch : text) {
-        const Glyph& glyph = font.GlyphOf(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph& glyph = font.GlyphOf(text[i]);
         const Point pen = BaselinePoint(quarter, ref, u, font.Ascent());
         BlendGlyph(glyph, pen.x, pen.y);
-        u += glyph.advance;
+        u += glyph.advance + (extra.empty() ? 0 : extra[i]);
     }
     const LogFont& description = font.Description();
     if (total > 0 && description.underline) {

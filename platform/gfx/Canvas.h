@@ -8,6 +8,7 @@
 // target; the target must outlive it.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -65,6 +66,10 @@ public:
     // (Measure(text) along the text direction, the font's Height() across it) is first filled with
     // the background colour. Underline and strike-out follow the font. Returns the run's advance.
     int DrawText(const Font& font, Point reference, std::u16string_view text);
+    // The same with extra[i] pixels added after the advance of character i (a justified line's
+    // widened gaps); the cell, underline and strike-out run over the widened run. extra must be as
+    // long as text, or empty for none.
+    int DrawText(const Font& font, Point reference, std::u16string_view text, std::span<const std::int32_t> extra);
     // The advance of one character and of a run; the same as Font::Advance and Font::Measure.
     static int MeasureChar(const Font& font, char16_t ch) { return font.Advance(ch); }
     static int MeasureText(const Font& font, std::u16string_view text) { return font.Measure(text); }

@@ -274,7 +274,7 @@ TEST_F(DesktopWindow, TheDesktopShowsTheBookNameAndTheIcon) {
         Window().OpenBook(platform::Utf8ToUtf16(book_));
         EXPECT_EQ(device_.Title(), u"russian-cp1251.txt \u2014 Quillo");
     }});
-    EXPECT_EQ(DesktopTitle(u"Brevantis Quillo 2"), u"Quillo");
+    EXPECT_EQ(DesktopTitle(u"Quillo"), u"Quillo");
     EXPECT_EQ(DesktopTitle(u"war.txt"), u"war.txt \u2014 Quillo");
 }
 

@@ -264,7 +264,7 @@ TEST_F(OpenBook, AUtf8BookIsWarnedAboutAndShownAsCp1251) {
              EXPECT_EQ(SourceCodePage(Window().View().bookState.book), kWin);
              EXPECT_GT(Window().View().page.pageLength, 0);
          }});
-    EXPECT_NE(atStart.find("messagebox caption=\"\" text=\"UFT8 text detected! Make a UTF8 -> TXT conversion from "
+    EXPECT_NE(atStart.find("messagebox caption=\"\" text=\"UTF-8 text detected! Make a UTF8 -> TXT conversion from "
                            "Menu -> Convert!\" buttons=\"OK\" icon=none"),
               std::string::npos)
         << atStart;

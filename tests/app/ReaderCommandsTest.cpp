@@ -10,6 +10,7 @@
 #include "settings/KeyMap.h"
 #include "app/RecentFiles.h"
 #include "resources/ResourceIds.h"
+#include "support/Version.h"
 #include "tests/app/ReaderTestSupport.h"
 
 namespace quillo::testing {
@@ -168,7 +169,8 @@ TEST_F(ReaderCommands, AboutShowsItsDialogAndLaysThePageOutAgainWhenItCloses) {
              EXPECT_NE(dump.find("window kind=dialog id=184 title=\"About Quillo\" focus=1 softkeys=\"Ok\"|\"Menu\""),
                        std::string::npos)
                  << dump;
-             EXPECT_NE(dump.find("text=\"Quillo v 2.1\""), std::string::npos);
+             // The same version as every tool's --version.
+             EXPECT_NE(dump.find("text=\"Quillo " + std::string(kVersion) + "\""), std::string::npos) << dump;
              EXPECT_FALSE(Window().View().hotKeysRegistered);
              paints = Window().View().fullPaints;
          },

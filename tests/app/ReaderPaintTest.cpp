@@ -98,7 +98,7 @@ TEST_F(ReaderPaint, InPercentModeTheFirstQuarterOfAThousandBytesReads25Percent) 
     while (text.size() < 1000) text += "more text.\n";
     text.resize(1000);
     const std::string book = WriteBook("quarter.txt", text);
-    WriteConfig({"File=" + book, "StatusParams=10020", "Font=-13,0,0,0,0,DejaVu Sans"});
+    WriteConfig({"File=" + book, "StatusParams=10020", "Font=-13,0,0,0,0,DejaVu Sans", "Margins=0"});
     Run({[&] {
         ASSERT_EQ(Window().View().page.pageLength, 250);
         EXPECT_EQ(Window().CurrentStatusText(), u" P:25% ");
@@ -137,7 +137,8 @@ TEST_F(ReaderPaint, EachOrientationPutsTheStripOnItsSideAndStartsThePageAtItsCor
     const std::string book = CopySample("russian-cp1251.txt");
     for (int orientation = 0; orientation < 4; ++orientation) {
         SCOPED_TRACE(orientation);
-        const Bitmap screen = Shown({"File=" + book, "TextOrientation=" + std::to_string(orientation)});
+        // The geometry of a page without margins: the text 3 pixels from the window's edges.
+        const Bitmap screen = Shown({"File=" + book, "TextOrientation=" + std::to_string(orientation), "Margins=0"});
         const Rect strip = StripOnScreen();
         // The strip's two edge lines are grey along its whole length.
         EXPECT_GT(Count(screen, strip, [](Color p) { return p == kStripEdgeGrey; }), 2 * 300);

@@ -9,6 +9,8 @@
 
 #include "app/ReaderApp.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/system/SystemPaths.h"
+#include "platform/system/Unicode.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ReaderTestSupport.h"
 #include "text/TextHelpers.h"
@@ -25,10 +27,12 @@ TEST_F(ReaderStart, WithoutConfigurationUsesTheDefaultsShowsNoBookAndWritesTheFi
     Settings seen;
     const int result = Run({[&] {
         seen = Window().View().settings;
-        EXPECT_EQ(Window().Text(), u"Brevantis Quillo 2");
+        EXPECT_EQ(Window().Text(), u"Quillo");
         EXPECT_FALSE(HasOpenBook(Window().View().bookState.book));
-        EXPECT_TRUE(Window().View().page.layout.lines.empty());
-        EXPECT_NE(Dump().find("state lines=0\n"), std::string::npos);
+        // The page welcomes the reader and says how to open a book.
+        EXPECT_TRUE(Window().View().page.blankPage);
+        EXPECT_NE(Dump().find("text=\"Welcome to Quillo\""), std::string::npos) << Dump();
+        EXPECT_NE(Dump().find("File > Open..."), std::string::npos) << Dump();
         EXPECT_NE(Dump().find("softkeys=\"Next page\"|\"Menu\""), std::string::npos);
     }});
     EXPECT_EQ(result, platform::kIdCancel);
@@ -38,13 +42,42 @@ TEST_F(ReaderStart, WithoutConfigurationUsesTheDefaultsShowsNoBookAndWritesTheFi
     EXPECT_EQ(written.find("File="), std::string::npos);
     std::size_t at = 0;
     for (const char* key : {"BackColor=16777215", "Buttons=", "CodePage=Win", "ColorPreset=Default", "ColorPresets=",
-                            "Find=", "Font=-21,0,0,0,0,DejaVu Sans", "MRU=", "Pitch=0", "Rate=0",
+                            "Find=", "Font=-21,0,0,0,0,DejaVu Sans", "MRU=", "Margins=Auto", "Pitch=0", "Rate=0",
                             "ReadAlong=1", "StatusParams=11111", "TextColor=0", "TextOrientation=0", "TextParams=1110",
                             "UseTTS=0", "Voice=", "Volume=10"}) {
         const std::size_t found = written.find(key, at);
         ASSERT_NE(found, std::string::npos) << key;
         at = found;
     }
+}
+
+// With a sample installed beside the program (PREFIX/share/quillo/samples for PREFIX/bin/quillo),
+// the welcome offers it and Enter opens it; the title is "Quillo" until then.
+TEST_F(ReaderStart, TheWelcomePageOpensTheInstalledSample) {
+    const std::filesystem::path prefix = std::filesystem::path(HomeFile("prefix"));
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/quillo/samples");
+    const std::filesystem::path sample = prefix / "share/quillo/samples/english.txt";
+    std::filesystem::copy_file(SamplePath("english.txt"), sample);
+    Run({[&] {
+             EXPECT_EQ(Window().Text(), u"Quillo");
+             EXPECT_NE(Dump().find("Press Enter to open the sample book"), std::string::npos) << Dump();
+         },
+         Press(platform::kKeyAction),
+         [&] {
+             ASSERT_TRUE(HasOpenBook(Window().View().bookState.book));
+             EXPECT_EQ(Window().Text(), u"english.txt");
+             EXPECT_FALSE(Window().View().page.blankPage);
+             EXPECT_NE(Dump().find("The Night Train to Halvern"), std::string::npos);
+         },
+         // With a book open Enter does nothing of the kind.
+         Press(platform::kKeyAction), [&] { EXPECT_EQ(Window().View().page.pageStart, 0); }},
+        [&](ReaderWindow&) { platform::SetProgramPathOverride(platform::Utf8ToUtf16((prefix / "bin/quillo").string())); });
+    // Without the sample, the welcome does not offer it, and Enter leaves the page as it is.
+    std::filesystem::remove(sample);
+    Run({[&] { EXPECT_EQ(Dump().find("Press Enter"), std::string::npos) << Dump(); }, Press(platform::kKeyAction),
+         [&] { EXPECT_TRUE(Window().View().page.blankPage); }},
+        [&](ReaderWindow&) { platform::SetProgramPathOverride(platform::Utf8ToUtf16((prefix / "bin/quillo").string())); });
 }
 
 TEST_F(ReaderStart, ExitCodesFollowHowTheReaderWasEnded) {
@@ -250,7 +283,7 @@ TEST_F(ReaderStart, ABookNamedInTheConfigurationThatIsGoneIsNotOpenedAndItsEntry
     WriteConfig({"File=" + HomeFile("gone.txt"), "MRU=" + HomeFile("gone.txt") + ";"});
     Run({[&] {
         EXPECT_FALSE(HasOpenBook(Window().View().bookState.book));
-        EXPECT_EQ(Window().Text(), u"Brevantis Quillo 2");
+        EXPECT_EQ(Window().Text(), u"Quillo");
         EXPECT_FALSE(System().Input().ModalStack().back()->Kind() == platform::WindowKind::kMessageBox);
     }});
     EXPECT_NE(ConfigText().find("File=" + HomeFile("gone.txt")), std::string::npos);

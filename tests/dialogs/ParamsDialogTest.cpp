@@ -22,7 +22,7 @@ ParameterList DefaultList() {
     return list;
 }
 
-const char16_t* const kTextNames[] = {u"Hyphenate", u"Justify", u"Smart", u"Orientation", u"Code page"};
+const char16_t* const kTextNames[] = {u"Hyphenate", u"Justify", u"Smart", u"Orientation", u"Code page", u"Margins"};
 const char16_t* const kStatusNames[] = {u"Pane", u"Time", u"Pages", u"Battery", u"Progress"};
 
 // The list without the given names.
@@ -34,7 +34,7 @@ ParameterList Without(ParameterList list, std::span<const char16_t* const> names
 TEST(TextParamsDialogTest, ShowsTheListAndOffersAllFourOrientationsAndTheCodePages) {
     ParameterList list = DefaultList();
     list[u"Justify"] = u"No";
-    list[u"Orientation"] = u"180%";
+    list[u"Orientation"] = u"180°";
     list[u"Code page"] = u"KOI8R";
     DialogDriver driver;
     TextParamsDialog dialog(list);
@@ -44,8 +44,8 @@ TEST(TextParamsDialogTest, ShowsTheListAndOffersAllFourOrientationsAndTheCodePag
                    EXPECT_TRUE(dialog.IsChecked(r::kTextSmart));
                    const auto* orientations = dialog.ControlAs<ListBox>(r::kTextOrientationList);
                    ASSERT_EQ(orientations->Count(), 4);
-                   EXPECT_EQ(orientations->ControlText(0), u"0%");
-                   EXPECT_EQ(orientations->ControlText(3), u"270%");
+                   EXPECT_EQ(orientations->ControlText(0), u"0°");
+                   EXPECT_EQ(orientations->ControlText(3), u"270°");
                    EXPECT_EQ(orientations->Selection(), 2);
                    const auto* codePages = dialog.ControlAs<ListBox>(r::kTextCodePageList);
                    ASSERT_EQ(codePages->Count(), 5);
@@ -54,7 +54,7 @@ TEST(TextParamsDialogTest, ShowsTheListAndOffersAllFourOrientationsAndTheCodePag
                    EXPECT_EQ(driver.System().Input().Focus(), dialog.ControlById(r::kTextHyphenate));
                    const std::string dump = driver.Dump();
                    EXPECT_NE(dump.find("id=216 title=\"Text params\""), std::string::npos) << dump;
-                   EXPECT_NE(dump.find("text=\"Hypnenate text\""), std::string::npos) << dump;
+                   EXPECT_NE(dump.find("text=\"Hyphenate text\""), std::string::npos) << dump;
                }});
 }
 
@@ -69,9 +69,9 @@ TEST(TextParamsDialogTest, OkWritesItsOwnNamesOnly) {
         std::u16string writtenCodePage;
     };
     const Case cases[] = {
-        {"unchanged", u"0%", u"Win", {}, {}, u"0%", u"Win"},
-        {"turned to 90", u"0%", u"Win", {Where::kRight}, {Where::kLeft}, u"90%", u"Auto"},
-        {"turned back from 270", u"270%", u"ISO", {Where::kLeft, Where::kLeft, Where::kLeft}, {}, u"0%", u"ISO"},
+        {"unchanged", u"0°", u"Win", {}, {}, u"0°", u"Win"},
+        {"turned to 90", u"0°", u"Win", {Where::kRight}, {Where::kLeft}, u"90°", u"Auto"},
+        {"turned back from 270", u"270°", u"ISO", {Where::kLeft, Where::kLeft, Where::kLeft}, {}, u"0°", u"ISO"},
         // An orientation none of the entries has selects none and is kept; an unknown code page
         // selects none and is written as UnknownCodePage.
         {"unknown values", u"45%", u"koi8r", {}, {}, u"45%", u"UnknownCodePage"},
@@ -118,7 +118,7 @@ TEST(StatusParamsDialogTest, ShowsAndWritesTheFiveBoxes) {
         given[u"Pages"] = c.pages;
         given[u"Battery"] = u"No";
         given[u"Time"] = u"yes";  // only "Yes" itself checks a box
-        given[u"Orientation"] = u"90%";
+        given[u"Orientation"] = u"90°";
         DialogDriver driver;
         StatusParamsDialog dialog(given);
         ASSERT_EQ(driver.Run(dialog, {[&] {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "dialogs/ColorPreset.h"
+#include "layout/Justification.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Preview.h"
 #include "resources/ResourceIds.h"
@@ -181,6 +182,55 @@ TEST_F(SettingsCommands, CancelInEveryDialogLeavesEverySettingAndStillLaysThePag
     Run(steps);
 }
 
+// The margins in Settings > Text: the field shows the pixels the page has (automatic ones follow
+// the screen: 14 on 480×640), OK without a change keeps them automatic, a number typed becomes the
+// margins at once and at the next start, and an emptied field makes them automatic again.
+TEST_F(SettingsCommands, MarginsRoundTripThroughTheTextDialog) {
+    OpenAtStart("english.txt");
+    const auto clearMargins = [&] {
+        return std::vector<Step>{Tap(r::kTextMargins), Press(platform::kKeyBackspace), Press(platform::kKeyBackspace),
+                                 Press(platform::kKeyBackspace)};
+    };
+    std::int32_t automaticWidth = 0;
+    std::vector<Step> steps = {
+        [&] {
+            EXPECT_EQ(Current().margins, kAutomaticMargins);
+            EXPECT_EQ(Window().Geometry().textRect.left, 3 + 14);
+            automaticWidth = Window().Geometry().lineWidth;
+        },
+        Menu({u"Settings", u"Text"}),
+        [&] { EXPECT_EQ(ActiveDialog()->ControlText(r::kTextMargins), u"14"); },
+        Ok(),
+        [&] { EXPECT_EQ(Current().margins, kAutomaticMargins); },
+        Menu({u"Settings", u"Text"}),
+    };
+    for (Step& step : clearMargins()) steps.push_back(step);
+    steps.push_back([&] { device_.PushText(u"40"); });
+    steps.push_back(Ok());
+    steps.push_back([&] {
+        EXPECT_EQ(Current().margins, 40);
+        EXPECT_EQ(Window().Geometry().textRect.left, 3 + 40);
+        EXPECT_EQ(Window().Geometry().lineWidth, automaticWidth - 2 * (40 - 14));
+        // The page is laid out again in the narrower text area.
+        EXPECT_LE(CharacterX(Window().View().page.layout.lines[4], Window().View().fonts.widths, 999),
+                  Window().Geometry().lineWidth);
+    });
+    steps.push_back(Menu({u"Exit"}));
+    ASSERT_EQ(Run(steps), platform::kIdOk);
+    EXPECT_NE(ConfigText().find("Margins=40\r\n"), std::string::npos) << ConfigText();
+
+    steps = {Menu({u"Settings", u"Text"}), [&] { EXPECT_EQ(ActiveDialog()->ControlText(r::kTextMargins), u"40"); }};
+    for (Step& step : clearMargins()) steps.push_back(step);
+    steps.push_back(Ok());
+    steps.push_back([&] {
+        EXPECT_EQ(Current().margins, kAutomaticMargins);
+        EXPECT_EQ(Window().Geometry().lineWidth, automaticWidth);
+    });
+    steps.push_back(Menu({u"Exit"}));
+    ASSERT_EQ(Run(steps), platform::kIdOk);
+    EXPECT_NE(ConfigText().find("Margins=Auto\r\n"), std::string::npos) << ConfigText();
+}
+
 TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart) {
     OpenAtStart("russian-cp1251.txt", {"Font=-13,0,0,0,0,DejaVu Sans"});
     std::vector<Step> steps = {
@@ -238,7 +288,7 @@ TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart)
          Press(platform::kKeyBack), Menu({u"Settings", u"Text"}),
          [&] {
              platform::Dialog* dialog = ActiveDialog();
-             EXPECT_EQ(dialog->ControlAs<platform::ListBox>(r::kTextOrientationList)->SelectedText(), u"90%");
+             EXPECT_EQ(dialog->ControlAs<platform::ListBox>(r::kTextOrientationList)->SelectedText(), u"90°");
              EXPECT_FALSE(dialog->IsChecked(r::kTextHyphenate));
          },
          Press(platform::kKeyBack), Menu({u"Settings", u"Status"}),

@@ -88,11 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     JustificationAndWindowEnd, LayOutWindowTest,
     testing::Values(
-        BreakCase{"LineInsideAParagraphIsJustified", "a b c dddd", true, false, 8, kJustify, {"a   b  c", "dddd"},
-                  {6, 10}},
+        BreakCase{"JustifyingAddsNoCharacters", "a b c dddd", true, false, 8, kJustify, {"a b c", "dddd"}, {6, 10}},
         BreakCase{"LastLineOfAParagraphIsNot", "ab cd ef gh i\nx", true, false, 9, kJustify,
-                  {"ab  cd ef", "gh i", "x"}, {9, 14, 15}},
-        BreakCase{"LineCutByTheWindowEndIsJustified", "ab cd", true, false, 10, kJustify, {"ab      cd"}, {5}},
+                  {"ab cd ef", "gh i", "x"}, {9, 14, 15}},
+        BreakCase{"LineCutByTheWindowEnd", "ab cd", true, false, 10, kJustify, {"ab cd"}, {5}},
         BreakCase{"HyphenAtTheWindowEnd", "мы моло", false, true, 10, kHyphenate, {"мы моло-"}, {7}},
         BreakCase{"HyphenAtTheWindowEndOnlyAfterALetter", "мы моло,", false, true, 10, kHyphenate, {"мы моло,"}, {8}},
         BreakCase{"NoHyphenAfterAFinalLineFeed", "мы моло\n", false, true, 10, kHyphenate, {"мы моло"}, {8}},
@@ -109,6 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"SmartIndentNeverMovesBackwards", "ab", true, false, 0, kSmart, {"", "a", "b"}, {0, 1, 2}},
         BreakCase{"NegativeWidth", "ab\ncd", true, false, -5, kJustify, {"a", "b", "c", "d"}, {1, 3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Which lines are justified: those inside a paragraph. The last line of a paragraph and a line
+// that ends only because the window does stay ragged, whatever room they leave.
+TEST(LayOutWindow, OnlyLinesInsideAParagraphAreJustified) {
+    const CharWidthTable widths = CharWidthTable::Uniform(1);
+    const struct {
+        const char* name;
+        const char* window;
+        bool hyphenAtWindowEnd;
+        std::int32_t lineWidth;
+        std::vector<std::int32_t> spreads;
+    } cases[] = {
+        {"a line inside a paragraph gets what it lacks", "a b c dddd", false, 8, {3, 0}},
+        {"the last line of a paragraph stays ragged", "ab cd ef gh i\nx", false, 9, {1, 0, 0}},
+        {"a line cut by the window end stays ragged", "ab cd", false, 10, {0}},
+        {"a long paragraph cut by the window end", "ab cd ef gh ij kl", false, 9, {1, 0}},
+        {"the window ends inside a word", "мы моло", true, 10, {0}},
+        {"a line without a gap stays as it is", "abcdefgh ij", false, 9, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const LayoutResult result = LayOutWindow(Cp(c.window), true, c.hyphenAtWindowEnd, {widths, c.lineWidth, kJustify});
+        std::vector<std::int32_t> spreads;
+        for (const LayoutLine& line : result.lines) spreads.push_back(line.spread);
+        EXPECT_EQ(spreads, c.spreads) << c.name;
+    }
+}
 
 TEST(LayOutWindow, HyphenationMeasuresThePrefixWithTheWidthsOfItsOwnCharacters) {
     // м 5 px, л 4 px, everything else 1 px: "мы моло" is 18 px, "мы мо" 13 px, and in a 19-pixel
@@ -153,8 +178,8 @@ TEST(LayOutWindow, AddedCharactersRepeatANeighboursOffset) {
     const Case cases[] = {
         {"hyphen takes the offset of the character before it", "мы молоко", 7, kHyphenate, false, 0,
          {0, 1, 2, 3, 4, 4}},
-        {"justification spaces take the offset of their gap", "a b c dddd", 8, kJustify, false, 0,
-         {0, 1, 1, 1, 2, 3, 3, 4}},
+        {"justification adds no character, and so no offset", "a b c dddd", 8, kJustify, false, 0,
+         {0, 1, 2, 3, 4}},
         {"smart indent belongs to the paragraph's first byte", "ab\n  cd", 20, kSmart, false, 1, {3, 3, 3, 5, 6}},
         {"hyphen at the window end repeats the last byte", "мы моло", 10, kHyphenate, true, 0,
          {0, 1, 2, 3, 4, 5, 6, 6}},

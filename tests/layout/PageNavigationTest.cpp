@@ -29,7 +29,7 @@ protected:
     void Open(const NarrowString& bytes) { temp_ = std::make_unique<TempBook>(bytes); }
     Book& TheBook() { return temp_ ? temp_->book : noBook_; }
     PageContext Context() {
-        return {TheBook(), page, {widths, lineWidth, settings}, linesPerPage, &hooks};
+        return {TheBook(), page, {widths, lineWidth, settings}, linesPerPage, &hooks, blankPageText};
     }
     std::vector<NarrowString> Shown() const {
         std::vector<NarrowString> texts;
@@ -43,6 +43,7 @@ protected:
     std::int32_t lineWidth = 12;
     std::int32_t linesPerPage = 3;
     LayoutSettings settings;
+    std::string blankPageText;
     std::vector<std::string> events;
     PageHooks hooks{
         [this] { events.push_back("repaint"); },
@@ -101,7 +102,9 @@ TEST_F(Navigation, PagingForwardCoversTheBookPageByPage) {
     EXPECT_EQ(page.pageStart, 0);
     EXPECT_EQ(page.pageLength, 30);
     EXPECT_EQ(Shown(), (std::vector<NarrowString>{"line 001.", "line 002.", "line 003."}));
-    EXPECT_EQ(page.layout.lines.size(), 12u);  // the whole window is laid out; the page is its start
+    // Only the page's lines are laid out, and two more: one that may stand in for a line without a
+    // byte of its own, and one that shows the page is not the end of the window.
+    EXPECT_EQ(page.layout.lines.size(), 5u);
 
     const std::int32_t expectedStarts[] = {30, 60, 90};
     for (const std::int32_t start : expectedStarts) {
@@ -167,20 +170,108 @@ TEST_F(Navigation, PagingBackwardNearTheStartLandsOnTheFirstPageLaidOutForward) 
     EXPECT_EQ(Shown(), test::Cps({"   Первая строка.", "   Вторая.", "   Третья."}));
 }
 
-TEST_F(Navigation, PagingBackwardOverAWindowThatFillsLessThanAPageDoesNotJumpToTheStart) {
-    // A small font on a large screen: 1000 bytes make fewer lines than a page holds.
-    Open(NumberedLines(300));
+TEST_F(Navigation, APageTakesAsManyBytesAsItNeeds) {
+    // A small font on a large screen: a thousand lines of ten bytes make one page, far more than
+    // 1000 bytes; the page holds them all and the next one begins after them.
+    Open(NumberedLines(999) + NumberedLines(999));
     linesPerPage = 1000;
-    page.pageStart = 2000;
     AdvanceAndLayOut(Context());
-    EXPECT_EQ(page.pageLength, 1000);  // all of the window's lines: the next page starts after it
-    EXPECT_EQ(page.layout.lines.size(), 100u);
+    EXPECT_EQ(page.pageLength, 10000);
+    EXPECT_EQ(Shown().back(), "line 001.");  // the second run of numbers begins at line 1000
+    AdvanceAndLayOut(Context());
+    EXPECT_EQ(page.pageStart, 10000);
+    EXPECT_EQ(Shown().front(), "line 002.");
     LayOutBackward(Context());
-    EXPECT_EQ(page.pageStart, 1000);
-    EXPECT_EQ(page.pageLength, 1000);
-    EXPECT_EQ(page.layout.lines[0].text, "line 101.");
+    EXPECT_EQ(page.pageStart, 0);
+    EXPECT_EQ(page.pageLength, 10000);
+}
+
+TEST_F(Navigation, PagingBackwardOverAWindowThatFillsLessThanAPageDoesNotJumpToTheStart) {
+    // More lines than the largest window holds: a page shows the window's lines and the next page
+    // starts after it, and turning back lands on the window before, not on the book's start.
+    NarrowString text;
+    while (text.size() < 150000) text += "ab\n";
+    Open(text);
+    linesPerPage = 20000;
+    page.pageStart = 60000;
     AdvanceAndLayOut(Context());
-    EXPECT_EQ(page.pageStart, 2000);
+    EXPECT_EQ(page.pageLength, kMaxPageWindow);
+    LayOutBackward(Context());
+    EXPECT_EQ(page.pageStart, 60000 - kMaxPageWindow);
+    EXPECT_EQ(page.pageLength, kMaxPageWindow);
+    AdvanceAndLayOut(Context());
+    EXPECT_EQ(page.pageStart, 60000);
+}
+
+TEST_F(Navigation, TheWindowCoversAPageOfTheNarrowestCharacters) {
+    // A line of 12 pixels holds 12 one-pixel characters, or 3 of four pixels; the window is made
+    // for the narrowest, with the byte a line always takes and its line feed, and never less than
+    // a page number's 1000 bytes, nor more than the largest window.
+    const struct {
+        std::int32_t lineWidth;
+        std::int32_t linesPerPage;
+        std::int32_t narrowest;
+        std::int32_t bytes;
+    } cases[] = {
+        {12, 3, 1, 1000},
+        {12, 100, 1, 1400},
+        {12, 100, 4, 1000},
+        {400, 100, 4, 10200},
+        {1900, 70, 4, 33390 > kMaxPageWindow ? kMaxPageWindow : 33390},
+        {-5, 1000, 1, 2000},
+    };
+    for (const auto& c : cases) {
+        CharWidthTable table = CharWidthTable::Uniform(c.narrowest * 3);
+        table.SetWidth('i', c.narrowest);
+        EXPECT_EQ(PageWindowBytes({table, c.lineWidth, settings}, c.linesPerPage), c.bytes) << c.lineWidth;
+    }
+}
+
+TEST_F(Navigation, ACutLastLineIsRaggedAndAFullOneJustified) {
+    // "aa bb cc dd ff ee" in lines of 8 pixels, laid out forward: "aa bb cc" | "dd ff" | "ee", the
+    // second line ending at "ee" (offset 15) because "ee" does not fit after it. Turning back to a
+    // page of one line from a page at "ee" shows "dd ff" justified, as going forward did; from a
+    // page at "ff" (offset 12, where a find may start a page) the line "dd" was cut short by the
+    // page and stays ragged, as does the end of a paragraph. (A line feed that does not end a
+    // sentence joins two lines of a paragraph.)
+    settings.justify = true;
+    lineWidth = 8;
+    linesPerPage = 1;
+    const struct {
+        const char* book;
+        std::int32_t pageStart;
+        const char* previous;
+        std::int32_t spread;  // of the previous page's one line
+    } cases[] = {
+        {"aa bb cc dd ff ee", 15, "dd ff", 3},
+        {"aa bb cc dd ff ee", 12, "dd", 0},
+        {"aa bb cc dd ff.\nee", 16, "dd ff.", 0},  // a line feed after a sentence ends the paragraph
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        Open(c.book);
+        page.pageStart = c.pageStart;
+        page.pageLength = 0;
+        AdvanceAndLayOut(Context());
+        LayOutBackward(Context());
+        ASSERT_EQ(Shown(), std::vector<NarrowString>{c.previous});
+        EXPECT_EQ(page.layout.lines[0].spread, c.spread);
+    }
+    // Going forward, the line is justified the same way, and the book's last line is ragged.
+    Open("aa bb cc dd ff ee");
+    page.pageStart = 8;
+    page.pageLength = 0;
+    AdvanceAndLayOut(Context());
+    EXPECT_EQ(page.layout.lines[0].spread, 3);
+    AdvanceAndLayOut(Context());
+    EXPECT_EQ(Shown(), std::vector<NarrowString>{"ee"});
+    EXPECT_EQ(page.layout.lines[0].spread, 0);
+    // A window cut short of a full page ends ragged too.
+    linesPerPage = 3;
+    page.pageStart = 0;
+    page.pageLength = 0;
+    AdvanceAndLayOut(Context());
+    EXPECT_EQ(page.layout.lines.back().spread, 0);
 }
 
 TEST_F(Navigation, ThePreviousPageEndsWithAHyphenWhenTheBoundarySplitsAWordAfterAVowel) {
@@ -300,6 +391,30 @@ TEST_F(Navigation, WithoutABookNothingIsReadAndOnlyTheForwardLayoutRepaints) {
     LayOutBackward(Context());
     GoToOffset(Context(), 0);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Navigation, WithoutABookThePageShowsTheBlankPageTextUntilABookIsLaidOut) {
+    blankPageText = "Welcome to the reader\nNo book is open.";
+    lineWidth = 12;
+    linesPerPage = 5;
+    settings = {true, true, true};  // the blank page is laid out plainly all the same
+    AdvanceAndLayOut(Context());
+    EXPECT_TRUE(page.blankPage);
+    EXPECT_EQ(Shown(), (std::vector<NarrowString>{"Welcome to", "the reader", "No book is", "open."}));
+    // Laid out again for another size, as after a resize.
+    lineWidth = 30;
+    Relayout(Context());
+    EXPECT_EQ(Shown(), (std::vector<NarrowString>{"Welcome to the reader", "No book is open."}));
+    // A book replaces it; closed, its last page stays until the next book.
+    settings = {};
+    Open(NumberedLines(3));
+    AdvanceAndLayOut(Context());
+    EXPECT_FALSE(page.blankPage);
+    EXPECT_EQ(Shown().front(), "line 001.");
+    Book closed;
+    const PageContext noBook{closed, page, {widths, lineWidth, settings}, linesPerPage, &hooks, blankPageText};
+    AdvanceAndLayOut(noBook);
+    EXPECT_EQ(Shown().front(), "line 001.");
 }
 
 TEST_F(Navigation, AnEmptyBookShowsAnEmptyPageNotTheLinesOfTheLastOne) {
@@ -441,6 +556,57 @@ TEST_F(Navigation, PagesForwardTileTheBookAndPagesBackwardShowWhatPrecedes) {
         }
         ExpectLinesShowTheBook(page, linesPerPage, prose);
         ASSERT_GT(--pages, -1000);
+    }
+}
+
+}  // namespace
+}  // namespace quillo
+
+namespace quillo {
+namespace {
+
+NarrowString ReadSampleBook(const char* name) {
+    NarrowString text;
+    if (std::FILE* in = std::fopen((std::string(QUILLO_SOURCE_DIR) + "/samples/" + name).c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+        std::fclose(in);
+    }
+    return text;
+}
+
+// Over hard-wrapped prose, whose line feeds join the lines of a paragraph, in a window large for
+// its page: every page turned back to from the next is the page that was shown going forward.
+TEST_F(Navigation, PagingBackFromTheNextPageReturnsToTheSamePage) {
+    NarrowString text;
+    const NarrowString stories = ReadSampleBook("russian-cp1251.txt") + "\r\n" + ReadSampleBook("english.txt") + "\r\n";
+    while (text.size() < 60000) text += stories;
+    Open(text);
+    widths = CharWidthTable::Uniform(7);
+    for (int b = 0xC0; b <= 0xFF; ++b) widths.SetWidth(static_cast<std::uint8_t>(b), 6 + b % 4);
+    widths.SetWidth(' ', 3);
+    widths.SetWidth('i', 3);
+    widths.SetWidth('.', 3);
+    settings = {true, true, true};
+    for (const std::int32_t width : {200, 446, 1500}) {
+        SCOPED_TRACE(width);
+        lineWidth = width;
+        linesPerPage = 35;
+        page = {};
+        AdvanceAndLayOut(Context());
+        std::vector<std::pair<std::int32_t, std::int32_t>> pages;
+        while (!IsAtEnd(TheBook(), page)) {
+            pages.emplace_back(page.pageStart, page.pageLength);
+            AdvanceAndLayOut(Context());
+        }
+        ASSERT_GT(pages.size(), 10u);
+        for (std::size_t i = pages.size() - 1; i > 0; --i) {
+            page.pageStart = pages[i].first;
+            page.pageLength = 0;
+            AdvanceAndLayOut(Context());
+            LayOutBackward(Context());
+            ASSERT_EQ(std::make_pair(page.pageStart, page.pageLength), pages[i - 1]) << "back from " << pages[i].first;
+        }
     }
 }
 

@@ -188,17 +188,40 @@ TEST_F(PageLines, MatchRunningOverTwoLinesIsInverseOnBoth) {
     }
 }
 
-TEST_F(PageLines, MatchOverAJustificationSpaceIsOneRun) {
-    // A justification space repeats the blank's offset; "b  c" is drawn as one inverse run.
-    page_.layout.lines = {LayoutLine{"ab  cd", {0, 1, 2, 2, 3, 4}}};
+TEST_F(PageLines, MatchOverAJustifiedGapIsOneRun) {
+    // "ab cd" widened by 7 pixels at its one gap: "b c" is drawn as one inverse run over the gap.
+    page_.layout.lines = {LayoutLine{"ab cd", {0, 1, 2, 3, 4}, 7}};
     page_.highlightStart = 1;
     page_.highlightEnd = 4;
     const Bitmap bitmap = Draw(200, 40, 0);
     const int left = 3 + Width("a");
-    const int right = 3 + Width("ab  c");
+    const int right = 3 + Width("ab c") + 7;
     for (int x = left; x < right; ++x) ASSERT_EQ(bitmap.Pixel(x, 3), platform::kBlack) << x;
     EXPECT_EQ(bitmap.Pixel(left - 1, 3), platform::kWhite);
     EXPECT_EQ(bitmap.Pixel(right, 3), platform::kWhite);
+}
+
+// A justified line's words move along the text direction by their gaps' pixels, in every
+// orientation: the ink of "cd" starts where the ragged line has it plus the spread.
+TEST_F(PageLines, AJustifiedLineDrawsItsWordsApartByTheSpread) {
+    for (const int orientation : {0, 1, 2, 3}) {
+        SCOPED_TRACE(orientation);
+        page_.layout.lines = {LayoutLine{"ab cd", {0, 1, 2, 3, 4}, 0}};
+        const Bitmap ragged = Draw(200, 200, orientation);
+        page_.layout.lines[0].spread = 40;
+        const Bitmap justified = Draw(200, 200, orientation);
+        const Rect whole{0, 0, 200, 200};
+        const Rect r = test::InkBox(ragged, whole, test::IsDark);
+        const Rect j = test::InkBox(justified, whole, test::IsDark);
+        ASSERT_FALSE(r.IsEmpty());
+        // "ab" stays where it was; the far end of the line moves by 40 pixels.
+        switch (orientation) {
+            case 0: EXPECT_EQ(j.left, r.left); EXPECT_EQ(j.right, r.right + 40); break;
+            case 1: EXPECT_EQ(j.bottom, r.bottom); EXPECT_EQ(j.top, r.top - 40); break;
+            case 2: EXPECT_EQ(j.right, r.right); EXPECT_EQ(j.left, r.left - 40); break;
+            default: EXPECT_EQ(j.top, r.top); EXPECT_EQ(j.bottom, r.bottom + 40); break;
+        }
+    }
 }
 
 TEST_F(PageLines, MatchOffThePageOrClearedDrawsThePlainPage) {

@@ -206,9 +206,11 @@ TEST_F(ReaderPaint, SampleBookPageInEveryOrientation) {
         const Bitmap& shot = device.Screen();
         // Only the client area was painted.
         EXPECT_EQ(test::CountPixels(shot, shot.Bounds(), kProbe), 480 * 640 - 480 * 588) << q;
-        // The page holds the whole window of text: 1000 bytes fill fewer lines than fit.
-        EXPECT_LT(static_cast<std::int32_t>(page_.layout.lines.size()), geometry_.linesPerPage) << q;
-        EXPECT_EQ(page_.pageLength, page_.layout.lineEnds.back()) << q;
+        // The page is full: it takes as much of the book as its lines need, more than 1000 bytes in
+        // this small font, and ends with its last line.
+        ASSERT_GT(static_cast<std::int32_t>(page_.layout.lines.size()), geometry_.linesPerPage) << q;
+        EXPECT_GT(page_.pageLength, 1000) << q;
+        EXPECT_EQ(page_.pageLength, page_.layout.lineEnds[static_cast<std::size_t>(geometry_.linesPerPage) - 1]) << q;
         // Ink lies inside the text rectangle and the strip only.
         const PixelRect& t = geometry_.textRect;
         const Rect text = Rect{t.left, t.top, t.right, t.bottom}.Offset(0, 26);

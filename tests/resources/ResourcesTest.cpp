@@ -179,7 +179,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionAndControls) {
         std::u16string caption;
         std::vector<std::pair<int, ControlKind>> controls;
     } cases[] = {
-        {kAboutDialog, u"About Quillo", {}},
+        {kAboutDialog, u"About Quillo", {{1111, ControlKind::kLabel}}},
         {kBookmarksDialog, u"Bookmarks",
          {{1060, ControlKind::kListBox}, {1061, ControlKind::kUpDown}, {1044, ControlKind::kEdit}}},
         {kFindDialog, u"Find text",
@@ -207,7 +207,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionAndControls) {
         {kTextParamsDialog, u"Text params",
          {{1077, ControlKind::kCheckBox}, {1078, ControlKind::kCheckBox}, {1079, ControlKind::kCheckBox},
           {1080, ControlKind::kListBox}, {1081, ControlKind::kUpDown}, {1087, ControlKind::kListBox},
-          {1088, ControlKind::kUpDown}}},
+          {1088, ControlKind::kUpDown}, {1110, ControlKind::kEdit}}},
         {kStatusParamsDialog, u"Status params",
          {{1082, ControlKind::kCheckBox}, {1083, ControlKind::kCheckBox}, {1085, ControlKind::kCheckBox},
           {1084, ControlKind::kCheckBox}, {1086, ControlKind::kCheckBox}}},

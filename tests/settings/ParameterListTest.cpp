@@ -1,5 +1,7 @@
 #include "settings/ParameterList.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "tests/text/TempDir.h"
@@ -24,7 +26,7 @@ protected:
     Book book;
 };
 
-TEST_F(ParameterListTest, FillsTheTenNamesFromTheSettings) {
+TEST_F(ParameterListTest, FillsTheElevenNamesFromTheSettings) {
     Settings settings;
     settings.justify = false;
     settings.showTime = false;
@@ -34,9 +36,9 @@ TEST_F(ParameterListTest, FillsTheTenNamesFromTheSettings) {
     ParameterList list = {{u"Stale", u"x"}};
     FillParameterList(settings, list);
     const ParameterList expected = {
-        {u"Justify", u"No"},      {u"Hyphenate", u"Yes"}, {u"Smart", u"Yes"},   {u"Orientation", u"180%"},
+        {u"Justify", u"No"},      {u"Hyphenate", u"Yes"}, {u"Smart", u"Yes"},   {u"Orientation", u"180°"},
         {u"Pane", u"Yes"},        {u"Time", u"No"},       {u"Pages", u"No"},    {u"Battery", u"Yes"},
-        {u"Progress", u"Yes"},    {u"Code page", u"KOI8R"}};
+        {u"Progress", u"Yes"},    {u"Code page", u"KOI8R"}, {u"Margins", u"0"}};
     EXPECT_EQ(list, expected);
 }
 
@@ -50,7 +52,7 @@ TEST_F(ParameterListTest, LeavesOutOrientationAndPagesOutsideTheirRange) {
     EXPECT_EQ(list.count(u"Orientation"), 0u);
     EXPECT_EQ(list.count(u"Pages"), 0u);
     EXPECT_EQ(list.at(u"Code page"), u"UnknownCodePage");
-    EXPECT_EQ(list.size(), 8u);
+    EXPECT_EQ(list.size(), 9u);
 }
 
 TEST_F(ParameterListTest, FillThenApplyChangesNothing) {
@@ -66,6 +68,41 @@ TEST_F(ParameterListTest, FillThenApplyChangesNothing) {
     EXPECT_EQ(applied, settings);
     EXPECT_FALSE(effects.orientationChanged);
     EXPECT_FALSE(effects.detectBookCodePage);
+}
+
+// "Margins" shows the pixels the page has; only a change written into it changes the settings.
+TEST_F(ParameterListTest, MarginsStayAutomaticUntilAnotherNumberIsWritten) {
+    const struct {
+        const char* what;
+        std::int32_t margins;           // in the settings before
+        std::optional<std::u16string> written;  // nothing: the list as it was filled
+        std::int32_t after;
+    } cases[] = {
+        {"automatic, untouched", kAutomaticMargins, std::nullopt, kAutomaticMargins},
+        {"automatic, the same number typed", kAutomaticMargins, u"14", kAutomaticMargins},
+        {"automatic, another number", kAutomaticMargins, u"20", 20},
+        {"fixed, untouched", 20, std::nullopt, 20},
+        {"fixed, emptied", 20, u"", kAutomaticMargins},
+        {"fixed, the automatic number", 20, u"14", 14},
+        {"fixed, zero", 20, u"0", 0},
+        {"fixed, not a number", 20, u"wide", 20},
+        {"fixed, too large", 20, u"5000", 20},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        settings.margins = c.margins;
+        ParameterList list;
+        FillParameterList(settings, list, 14);
+        EXPECT_EQ(list.at(u"Margins"), c.margins < 0 ? u"14" : u"20") << c.what;
+        if (c.written) list[u"Margins"] = *c.written;
+        ApplyParameterList(list, settings, TheBook(false), 14);
+        EXPECT_EQ(settings.margins, c.after) << c.what;
+    }
+    // A list without the name leaves the margins alone.
+    Settings settings;
+    settings.margins = 20;
+    ApplyParameterList({{u"Code page", u"Win"}}, settings, TheBook(false), 14);
+    EXPECT_EQ(settings.margins, 20);
 }
 
 TEST_F(ParameterListTest, FlagsAreYesExactly) {
@@ -91,10 +128,10 @@ TEST_F(ParameterListTest, OrientationAndPagesTakeOnlyTheirTexts) {
         bool changed;
     };
     const Case cases[] = {
-        {u"0%", u"No", 0, 0, true},
-        {u"90%", u"Digits", 1, 1, true},
-        {u"180%", u"Percent", 2, 2, true},
-        {u"270%", u"Percent", 3, 2, false},  // already 270 degrees
+        {u"0°", u"No", 0, 0, true},
+        {u"90°", u"Digits", 1, 1, true},
+        {u"180°", u"Percent", 2, 2, true},
+        {u"270°", u"Percent", 3, 2, false},  // already 270 degrees
         {u"45%", u"Bogus", 3, 1, false},
         {u"90", u"digits", 3, 1, false},
     };

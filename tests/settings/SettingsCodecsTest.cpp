@@ -275,6 +275,31 @@ TEST(RecentFilesCodec, NamesTheWorkingEncodingCannotCarryComeBackWhole) {
     EXPECT_EQ(ParseRecentFiles(value), paths);
 }
 
+TEST(MarginsCodec, ReadsAutoOrPlainPixelsAndIgnoresTheRest) {
+    const struct {
+        const char* value;
+        std::optional<std::int32_t> margins;
+    } cases[] = {
+        {"Auto", kAutomaticMargins}, {"auto", kAutomaticMargins}, {"AUTO", kAutomaticMargins},
+        {"0", 0}, {"14", 14}, {"999", 999}, {"007", 7},
+        {"", std::nullopt}, {"1000", std::nullopt}, {"-5", std::nullopt}, {"+5", std::nullopt},
+        {"12px", std::nullopt}, {" 12", std::nullopt}, {"Automatic", std::nullopt}, {"aut0", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseMargins(c.value), c.margins) << c.value;
+    EXPECT_EQ(FormatMargins(kAutomaticMargins), "Auto");
+    EXPECT_EQ(FormatMargins(0), "0");
+    EXPECT_EQ(FormatMargins(32), "32");
+}
+
+TEST(MarginsOnScreen, AutomaticMarginsAreThreePercentOfTheShorterSide) {
+    EXPECT_EQ(MarginsOnScreen(kAutomaticMargins, 480, 640), 14);
+    EXPECT_EQ(MarginsOnScreen(kAutomaticMargins, 640, 480), 14);
+    EXPECT_EQ(MarginsOnScreen(kAutomaticMargins, 1920, 1080), 32);
+    EXPECT_EQ(MarginsOnScreen(kAutomaticMargins, 1280, 1024), 30);
+    EXPECT_EQ(MarginsOnScreen(0, 1920, 1080), 0);
+    EXPECT_EQ(MarginsOnScreen(50, 480, 640), 50);
+}
+
 TEST(VoiceParameters, KeepTheLowEightBits) {
     EXPECT_EQ(LowEightBits(300), 44);
     EXPECT_EQ(static_cast<std::int8_t>(LowEightBits(-3)), -3);

@@ -37,6 +37,7 @@ const char kDefaultFile[] =
     "Find=\x01" "0\x01" "0\r\n"
     "Font=-21,0,0,0,0,DejaVu Sans\r\n"
     "MRU=\r\n"
+    "Margins=Auto\r\n"
     "Pitch=0\r\n"
     "Rate=0\r\n"
     "ReadAlong=1\r\n"
@@ -53,7 +54,7 @@ TEST_F(SettingsFile, WithoutAFileEverythingIsDefaultAndExitWritesTheDefaults) {
     const LoadedSettings loaded = LoadSettings(settings, configFile, folder.Path("quillo.cfg"));
     EXPECT_EQ(settings, Settings());
     EXPECT_EQ(loaded.bookPath, u"");
-    EXPECT_EQ(loaded.windowTitle, u"Brevantis Quillo 2");
+    EXPECT_EQ(loaded.windowTitle, u"Quillo");
 
     ASSERT_TRUE(SaveSettings(settings, configFile, u""));
     EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")), kDefaultFile);
@@ -221,7 +222,7 @@ TEST_F(SettingsFile, VolumeAbove127IsWrittenNegative) {
 TEST_F(SettingsFile, AMissingBookIsDroppedButItsEntryKept) {
     const LoadedSettings loaded = LoadFrom("File=/nowhere/gone.txt\nZoom=3\n# note\n");
     EXPECT_EQ(loaded.bookPath, u"");
-    EXPECT_EQ(loaded.windowTitle, u"Brevantis Quillo 2");
+    EXPECT_EQ(loaded.windowTitle, u"Quillo");
 
     ASSERT_TRUE(SaveSettings(settings, configFile, u""));
     ConfigFile reloaded;
@@ -337,6 +338,7 @@ TEST_F(SettingsFile, AHandWrittenFileLoadsAndSavesAsExpected) {
     EXPECT_EQ(settings.pitch, 0);  // "Pitch==2" holds the value "=2", which reads as no number
     EXPECT_EQ(settings.volume, 7);
     EXPECT_EQ(settings.windowSize, (WindowSize{800, 600}));
+    EXPECT_EQ(settings.margins, 20);
 
     ASSERT_TRUE(SaveSettings(settings, configFile, u""));
     EXPECT_EQ(ReadBytes(folder.Native("quillo.cfg")), ReadBytes(fixtures + "handwritten-saved.cfg"));
@@ -355,7 +357,7 @@ TEST(LastPathComponent, TakesTheTrimmedLastPiece) {
     };
     for (const auto& [path, last] : cases) EXPECT_EQ(LastPathComponent(path), last);
     EXPECT_EQ(WindowTitleFor(u"/books/a.txt"), u"a.txt");
-    EXPECT_EQ(WindowTitleFor(u" / "), u"Brevantis Quillo 2");
+    EXPECT_EQ(WindowTitleFor(u" / "), u"Quillo");
 }
 
 }  // namespace

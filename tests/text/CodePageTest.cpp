@@ -234,7 +234,7 @@ TEST(CodePageNames, DetectionDecision) {
     }
     EXPECT_STREQ(DetectionMessageText(DetectionMessage::kUnknown), "Unable to detect code page! Select code page manually!");
     EXPECT_STREQ(DetectionMessageText(DetectionMessage::kUtf8),
-                 "UFT8 text detected! Make a UTF8 -> TXT conversion from Menu -> Convert!");
+                 "UTF-8 text detected! Make a UTF8 -> TXT conversion from Menu -> Convert!");
     EXPECT_EQ(DetectionMessageText(DetectionMessage::kNone), nullptr);
 }
 

@@ -211,10 +211,15 @@ TEST_F(QuilloScript, MenuKeysAndExitGiveTheReadersResult) {
 
 TEST_F(QuilloScript, ATapOnTheLeftSoftKeyTurnsThePage) {
     const std::string book = CopySample("russian-cp1251.txt");
-    // In the 13-pixel font the first page holds the whole first window of 1000 bytes.
+    // The second page starts where the first one ended.
     WriteConfig("File=" + book + "\r\nFont=-13,0,0,0,0,DejaVu Sans\r\n");
-    EXPECT_EQ(Run("tap 100 630\ndump\n"), platform::kIdCancel);
-    EXPECT_NE(out_.str().find("  state pageStart=1000\n"), std::string::npos) << out_.str();
+    EXPECT_EQ(Run("dump\ntap 100 630\ndump\n"), platform::kIdCancel);
+    const std::string out = out_.str();
+    const std::size_t length = out.find("  state pageLength=");
+    ASSERT_NE(length, std::string::npos) << out;
+    const std::string first = out.substr(length + 19, out.find('\n', length) - length - 19);
+    EXPECT_NE(first, "0");
+    EXPECT_NE(out.find("  state pageStart=" + first + "\n"), std::string::npos) << out;
 }
 
 TEST_F(QuilloScript, AStepThatFailsStopsTheScript) {
@@ -233,7 +238,7 @@ TEST_F(QuilloScript, AMessageBoxShowsInTheDumpAndTheEndOfTheScriptClosesItToo) {
     const std::string book = CopySample("russian-utf8.txt");
     WriteConfig("File=" + book + "\r\nCodePage=Auto\r\n");
     EXPECT_EQ(Run("dump\n"), platform::kIdCancel);
-    EXPECT_NE(out_.str().find("messagebox caption=\"\" text=\"UFT8 text detected!"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("messagebox caption=\"\" text=\"UTF-8 text detected!"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("window kind=messagebox"), std::string::npos);
 }
 
@@ -313,7 +318,7 @@ TEST_F(QuilloScriptProgram, ReadsTheScriptFromStandardInputOrAFile) {
     EXPECT_EQ(Run({"--home", "h1", "steps.txt"}).status, 1);
     const ProcessResult piped = Run({"--home", "h2"}, "dump\n");
     EXPECT_EQ(piped.status, 2);
-    EXPECT_NE(piped.out.find("window kind=dialog id=103 title=\"Brevantis Quillo 2\""), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("window kind=dialog id=103 title=\"Quillo\""), std::string::npos) << piped.out;
     EXPECT_TRUE(std::filesystem::exists(folder_.Native("h2/quillo.cfg")));
 }
 
