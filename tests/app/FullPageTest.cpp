@@ -2,8 +2,9 @@
 // unless the book ends first. Every sample book (in its own code page) and a few long texts are
 // paged through from the start over a table of screens, fonts and orientations; going forward
 // and back again returns to the same pages; and with no margins the default 480×640 screen shows
-// exactly the pages it always did (tests/fixtures/app/pages-480x640-margins-0.tsv, which names
-// each page's start, length and the offsets of its lines).
+// the pages it always did (tests/fixtures/app/pages-480x640-margins-0.tsv, which names each page's
+// start, length and the offsets of its lines, as the reader showed them before pages grew beyond
+// their 1000-byte window).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
