@@ -342,11 +342,11 @@ std::optional<std::intptr_t> ReaderWindow::OnEraseBackground(const Message&) {
 PageGeometry ReaderWindow::Geometry() const {
     const std::int32_t fontHeight = fonts_.textFont.IsValid() ? fonts_.textFont.CharHeight()
                                                               : CharacterHeight(settings_.textFont.height);
-    const platform::Device* device = GetDevice();
-    const platform::DeviceProfile screen = device ? device->Profile() : platform::DeviceProfile{};
+    // Automatic margins follow the window's size, as the Text dialog shows them.
+    const platform::Rect window = ScreenRect();
     return ComputePageGeometry({ToPixelRect(ClientRect()), settings_.orientation, settings_.showPane,
                                 statusBitmaps_.StripThickness(), fontHeight,
-                                MarginsOnScreen(settings_.margins, screen.width, screen.height)});
+                                MarginsOnScreen(settings_.margins, window.Width(), window.Height())});
 }
 
 namespace {

@@ -78,14 +78,15 @@ struct Settings {
     WindowSize windowSize{};
 
     // "Margins": the pixels of margin on every side of the text, beyond the 3 pixels the page
-    // always keeps; kAutomaticMargins for about 3 % of the screen's shorter side.
+    // always keeps; kAutomaticMargins for about 3 % of the reader window's shorter side.
     std::int32_t margins = kAutomaticMargins;
 
     bool operator==(const Settings&) const = default;
 };
 
-// The margins in pixels on a screen of the given size: the chosen ones, or until there are any, 3 %
-// of the screen's shorter side, rounded down (14 pixels on a 480×640 screen, 32 on 1920×1080).
+// The margins in pixels in a reader window of the given size: the chosen ones, or until there are
+// any, 3 % of the window's shorter side, rounded down (14 pixels on the 480×640 screen, 32 for a
+// window of 1920×1080).
 std::int32_t MarginsOnScreen(std::int32_t margins, std::int32_t screenWidth, std::int32_t screenHeight);
 
 // The window title when no book is open.

@@ -96,7 +96,7 @@ Count PageThrough(const BookCase& bookCase, const std::string& path, const Scree
     const int clientHeight = screen.height - (screen.bars ? 52 : 0);
     const PageGeometry geometry = ComputePageGeometry({{0, 0, screen.width, clientHeight}, orientation, true,
                                                        bitmaps.StripThickness(), font,
-                                                       MarginsOnScreen(kAutomaticMargins, screen.width, screen.height)});
+                                                       MarginsOnScreen(kAutomaticMargins, screen.width, clientHeight)});
     Page page;
     const PageContext context{book, page, {fonts.widths, geometry.lineWidth, {true, true, true}},
                               geometry.linesPerPage, nullptr};

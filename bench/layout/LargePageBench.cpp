@@ -1,8 +1,8 @@
 // A page turn on a large screen, as a reader sees it: "Next page" (and "Previous page") lays out
 // the next page of a 1 MB Russian book from a window large enough to fill the page, then paints the
-// whole window through the off-screen bitmap, with the real fonts. Screens: 1920×1080 at 13 and
-// 21 pixels (full-screen on a desktop), 1280×1024 at 13 pixels (maximised), and the default 480×640
-// at 21 pixels for comparison; orientations 0 and 90 degrees. The layout alone is timed too.
+// whole window, with the real fonts, full-screen. Screens: 1920×1080 at 13 and 21 pixels, 1280×1024
+// at 13 pixels, and the default 480×640 at 21 pixels for comparison; orientations 0 and 90 degrees.
+// The layout alone is timed too.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,12 +16,12 @@ namespace {
 
 using bench::PaintReader;
 
-// The window between the task bar and the soft keys of a screen of the given size, with the
+// The reader full-screen on a screen of the given size (F11: no task bar, no soft keys), with the
 // default margins.
 PaintReader MakeReader(const benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    return PaintReader(width, height - 52, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)),
+    return PaintReader(width, height, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)),
                        MarginsOnScreen(kAutomaticMargins, width, height));
 }
 

@@ -29,12 +29,12 @@ TEST(ParameterChoice, TheWindowIsAskedOnlyForWhatTheListChanged) {
     const Case cases[] = {
         {"nothing changed", kWin, true, {}, {}, 0, kWin},
         {"justify only", kWin, true, {{p::kJustify, p::kYes}}, {}, 0, kWin},
-        {"turned", kWin, true, {{p::kOrientation, u"90%"}}, {"rotate fonts"}, 1, kWin},
+        {"turned", kWin, true, {{p::kOrientation, u"90°"}}, {"rotate fonts"}, 1, kWin},
         {"Auto with a book", kWin, true, {{p::kCodePage, u"Auto"}}, {"detect code page"}, 0, kAuto},
         {"Auto without a book", kWin, false, {{p::kCodePage, u"Auto"}}, {}, 0, kAuto},
         {"Auto again", kAuto, true, {{p::kCodePage, u"Auto"}}, {}, 0, kAuto},
         {"a fixed one", kAuto, true, {{p::kCodePage, u"KOI8R"}}, {}, 0, kKoi8r},
-        {"both", kDos, true, {{p::kCodePage, u"Auto"}, {p::kOrientation, u"270%"}},
+        {"both", kDos, true, {{p::kCodePage, u"Auto"}, {p::kOrientation, u"270°"}},
          {"detect code page", "rotate fonts"}, 3, kAuto},
     };
     TempFolder folder;
