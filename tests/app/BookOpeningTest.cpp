@@ -103,7 +103,7 @@ TEST_F(BookOpening, AUtf8BookIsAskedAboutAndNoStillWarnsAsBefore) {
          Press(platform::kKeyAction), [&] { EXPECT_EQ(BookPath(), book); }});
     EXPECT_NE(question.find("text=\"This is a UTF-8 text. Convert it to text and open that?\""), std::string::npos)
         << question;
-    EXPECT_NE(afterNo.find("text=\"UFT8 text detected!"), std::string::npos) << afterNo;
+    EXPECT_NE(afterNo.find("text=\"UTF-8 text detected!"), std::string::npos) << afterNo;
 
     std::string afterYes;
     WriteConfig({"CodePage=Auto"});
