@@ -3,7 +3,7 @@
 # docs/man.
 include(GNUInstallDirs)
 
-install(TARGETS quillo quillo-script quillo-convert quillo-detect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quillo quillo-script quillo-convert quillo-detect quillo-speak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/tools/quillo/quillo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/tools/quillo/io.github.quillo.Quillo.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -22,18 +22,18 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
 # Computed from the programs: the libraries they link, each with a version.
-for library in libsdl2 libfreetype6 libfontconfig1 libespeak-ng1 libpng16 libc6 libstdc++6; do
+for library in libsdl2 libfreetype6 libfontconfig1 libespeak-ng1 libpng16 libsndfile1 libc6 libstdc++6; do
   grep -qE "(^|, )${library//+/\\+}[^,]* \(>= " <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 grep -q espeak-ng-data <<<"$depends" || fail "Depends lacks the voices"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/files"
-for file in /usr/bin/quillo /usr/bin/quillo-script /usr/bin/quillo-convert /usr/bin/quillo-detect \
+for file in /usr/bin/quillo /usr/bin/quillo-script /usr/bin/quillo-convert /usr/bin/quillo-detect /usr/bin/quillo-speak \
     /usr/share/applications/quillo.desktop /usr/share/metainfo/io.github.quillo.Quillo.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/quillo.svg /usr/share/icons/hicolor/16x16/apps/quillo.png \
     /usr/share/icons/hicolor/256x256/apps/quillo.png /usr/share/man/man1/quillo.1.gz \
     /usr/share/man/man1/quillo-script.1.gz /usr/share/man/man1/quillo-convert.1.gz \
-    /usr/share/man/man1/quillo-detect.1.gz /usr/share/doc/quillo/copyright \
+    /usr/share/man/man1/quillo-detect.1.gz /usr/share/man/man1/quillo-speak.1.gz /usr/share/doc/quillo/copyright \
     /usr/share/doc/quillo/changelog.gz /usr/share/quillo/samples/russian-cp1251.txt; do
   grep -qxF "$file" "$work/files" || fail "the package lacks $file"
 done
@@ -58,6 +58,7 @@ dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >
   || { cat "$work/dpkg.log"; fail "dpkg -i"; }
 [ -x "$root/usr/bin/quillo" ] || fail "quillo not installed"
 [ "$("$root/usr/bin/quillo-convert" --version)" = "quillo-convert $version" ] || fail "installed quillo-convert --version"
+[ "$("$root/usr/bin/quillo-speak" --version)" = "quillo-speak $version" ] || fail "installed quillo-speak --version"
 # The reader leaves a state file beside the book it opened, so it reads a copy of the sample.
 home="$work/home"; mkdir -p "$home"
 cp "$root/usr/share/quillo/samples/russian-cp1251.txt" "$work/sample.txt"
@@ -65,6 +66,10 @@ printf 'File=%s\r\nCodePage=Auto\r\n' "$work/sample.txt" > "$home/quillo.cfg"
 dump=$(printf 'dump\n' | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/bin/quillo-script" --home "$home" 2>&1)
 grep -q "state book=\"$work/sample.txt\"" <<<"$dump" || { echo "$dump" | head -20; fail "the installed reader does not open a book"; }
 grep -qE 'state pageLength=[1-9]' <<<"$dump" || fail "the installed reader shows no page"
+# The reader's Save as audio runs the installed quillo-speak beside it: it speaks the sample.
+"$root/usr/bin/quillo-speak" -j 2 --to 300 -o "$work/sample.wav" "$work/sample.txt" 2>"$work/speak.log" \
+  || { cat "$work/speak.log"; fail "the installed quillo-speak does not speak"; }
+[ "$(stat -c %s "$work/sample.wav")" -gt 20000 ] || fail "the installed quillo-speak wrote no audio"
 dpkg --root="$root" --force-not-root --log=/dev/null --purge quillo >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge"; }
 left=$(cd "$root" && find . -path ./var/lib/dpkg -prune -o \( -type f -o -type l \) -print)
 [ -z "$left" ] || fail "files left after removal: $left"
