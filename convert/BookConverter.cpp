@@ -188,11 +188,16 @@ ConvertResult BookConverter::ConvertEpub(const WideString& inputPath, TextFile& 
     for (const std::string& name : package->spine) {
         if (const ArchiveEntry* entry = archive.Find(name)) progressTotal_ += entry->size;
     }
+    // The documents are XHTML: their heads repeat the book's title, their entities escape text.
     html_.SetHeadDropped(true);
-    struct HeadKept {
+    html_.SetXmlEntitiesDecoded(true);
+    struct HtmlModesReset {
         XmlHtmlConverter& html;
-        ~HeadKept() { html.SetHeadDropped(false); }
-    } headKept{html_};
+        ~HtmlModesReset() {
+            html.SetHeadDropped(false);
+            html.SetXmlEntitiesDecoded(false);
+        }
+    } modesReset{html_};
     for (const std::string& name : package->spine) {
         const ArchiveEntry* entry = archive.Find(name);
         if (!entry) {

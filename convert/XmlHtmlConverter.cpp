@@ -5,6 +5,8 @@
 #include <string>
 
 #include "convert/MarkupScanner.h"
+#include "convert/Utf8Converter.h"
+#include "convert/XmlTags.h"
 #include "text/CharClasses.h"
 
 namespace quillo {
@@ -98,6 +100,23 @@ std::optional<std::uint8_t> XmlHtmlConverter::EntityByte(std::string_view entity
     return std::nullopt;
 }
 
+void XmlHtmlConverter::AppendEntity(std::vector<std::uint8_t>& output, std::string_view entity) const {
+    if (const auto byte = EntityByte(entity)) {
+        output.push_back(*byte);
+        return;
+    }
+    if (!xmlEntitiesDecoded_) return;
+    const std::string utf8 = DecodeXmlEntities(entity);
+    if (utf8 == entity) return;  // not one XML knows
+    // Decoding never lengthens the entity, which is at most kEntitySearchSpan bytes long.
+    std::uint8_t working[kEntitySearchSpan];
+    if (utf8.size() > sizeof working) return;
+    const std::size_t n = Utf8ToWorking(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size(), working);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (working[k] >= 0x20 || working[k] == '\t' || working[k] == '\n') output.push_back(working[k]);
+    }
+}
+
 void XmlHtmlConverter::StartInput() {
     mode_ = Mode::kText;
     rawEnd_ = {};
@@ -189,7 +208,7 @@ BlockOutcome XmlHtmlConverter::ProcessBlock(const std::uint8_t* b, std::size_t n
             if (found) {
                 const std::size_t semicolon = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - b);
                 AppendBytes(output, b + pending, b + i);
-                if (const auto byte = EntityByte(View(b + i, b + semicolon + 1))) output.push_back(*byte);
+                AppendEntity(output, View(b + i, b + semicolon + 1));
                 pending = i = semicolon + 1;
                 continue;
             }

@@ -28,6 +28,12 @@ public:
     // is not text: the documents of an EPUB book repeat the book's title there.
     void SetHeadDropped(bool dropped) { headDropped_ = dropped; }
 
+    // When set, an entity the table lacks is decoded when it is one of XML's own ("&amp;", "&lt;",
+    // "&gt;", "&quot;", "&apos;") or a numeric reference, to its character in cp1251 (a space when
+    // cp1251 lacks it, nothing for a control character); other entities still vanish. The
+    // documents of an EPUB book are XHTML, whose text escapes every "&" and "<" it holds.
+    void SetXmlEntitiesDecoded(bool decoded) { xmlEntitiesDecoded_ = decoded; }
+
 protected:
     void StartInput() override;
     BlockOutcome ProcessBlock(const std::uint8_t* block, std::size_t n, bool lastBlock,
@@ -46,11 +52,14 @@ private:
     // Appends the text before a piece of markup.
     void AppendBeforeMarkup(std::vector<std::uint8_t>& output, const std::uint8_t* first,
                             const std::uint8_t* last) const;
+    // Appends what the entity (from "&" to ";" inclusive) stands for, or nothing.
+    void AppendEntity(std::vector<std::uint8_t>& output, std::string_view entity) const;
 
     Mode mode_ = Mode::kText;
     std::string_view rawEnd_;       // "</style" or "</script" while in raw text
     std::uint8_t lastWritten_ = '\n';  // the last byte already written to the file
     bool headDropped_ = false;
+    bool xmlEntitiesDecoded_ = false;
 };
 
 }  // namespace quillo

@@ -147,6 +147,34 @@ TEST_F(BookConverterTest, AnEpub2BookTakesItsTitlesFromTheNcxAndSkipsAMissingDoc
     EXPECT_EQ(converter.Skipped(), std::vector<std::string>{"OEBPS/gone.xhtml"});
 }
 
+TEST_F(BookConverterTest, AnEpubDocumentKeepsTheCharactersItsEntitiesEscape) {
+    // XHTML escapes "&", "<" and ">" in its text; numeric references name any character. The
+    // table's own entities keep their stand-ins, and what XML does not know still vanishes.
+    const struct {
+        const char* body;
+        const char* text;
+    } cases[] = {
+        {"<p>Tom &amp; Jerry, 1 &lt; 2 &gt; 0</p>", "Tom & Jerry, 1 < 2 > 0"},
+        {"<p>&quot;Да&quot; &apos;нет&apos;</p>", "\"Да\" 'нет'"},
+        {"<p>&#1046;&#x436; &#8230; &#8212; &nbsp;x</p>", "Жж … -  x"},
+        {"<p>a&#9731;b &#1;c &copy;d &amp d</p>", "a b c d &amp d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::vector<ZipEntrySpec> book = {
+            {"mimetype", "application/epub+zip", false},
+            {"META-INF/container.xml", kContainer},
+            {"OEBPS/content.opf",
+             Opf("<item id=\"a\" href=\"a.xhtml\" media-type=\"application/xhtml+xml\"/>", "<itemref idref=\"a\"/>")},
+            {"OEBPS/a.xhtml", Xhtml(c.body)},
+        };
+        BookConverter converter;
+        const ConvertResult result = ConvertBytes("book.epub", MakeZip(book), converter);
+        ASSERT_TRUE(result) << result.detail;
+        EXPECT_NE(Output().find(Win(c.text)), std::string::npos) << Visible(Output());
+    }
+}
+
 // Progress goes up from nothing to the whole, whatever the kind of book.
 TEST_F(BookConverterTest, ProgressRisesToTheWholeInput) {
     const std::string page = "<html><body><p>" + std::string(50000, 'x') + "</p></body></html>";
