@@ -20,6 +20,7 @@
 #include "speech/VoiceCommand.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
+#include "voicing/SelfVoicing.h"
 
 namespace quillo {
 
@@ -129,11 +130,13 @@ std::optional<std::intptr_t> ReaderWindow::OnMenuCommand(const platform::Message
 bool ReaderWindow::RunCommand(int id) {
     for (const ReaderCommand& command : CommandTable()) {
         if (command.id != id) continue;
+        voicing_->BeforeCommand(id, command.stopsSpeech);
         if (command.stopsSpeech) StopSpeech();
         ReaderContext context = Context();
         if (command.handler) command.handler(context);
         // The window may have been ended (Exit, a cancel); then there is nothing to lay out.
         if (command.refresh && IsCreated() && !HasEnded()) Relayout();
+        if (IsCreated() && !HasEnded()) voicing_->AfterCommand(id);
         return true;
     }
     return false;

@@ -29,6 +29,7 @@
 #include "speech/SpeechCommands.h"
 #include "text/CodePage.h"
 #include "text/TextHelpers.h"
+#include "voicing/SelfVoicing.h"
 
 namespace quillo {
 
@@ -94,6 +95,7 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
         {platform::kMsgKeyDown, &ReaderWindow::OnKeyDown},
         {platform::kMsgDisplayChange, &ReaderWindow::OnDisplayChange},
         {platform::kMsgTap, &ReaderWindow::OnTap},
+        {kVoicingMessage, &ReaderWindow::OnVoicing},
     };
     return kMap;
 }
@@ -102,9 +104,11 @@ ReaderWindow::ReaderWindow()
     : Dialog({resources::kReaderDialog, resources::kReaderMenuBar}), services_(std::make_unique<Services>(*this)), statusBitmaps_(LoadStatusBitmaps()) {
     hooks_.repaint = [this] { Repaint(); };
     speech_.spokenWordChanged = [this] { MoveReadAlongMark(); };
+    voicing_ = std::make_unique<SelfVoicing>(*this, [this] { return Context(); }, [this] { return StatusFacts(); });
 }
 
 ReaderWindow::~ReaderWindow() {
+    voicing_.reset();
     // The engine goes first: it may still hold the window's handle for its notifications.
     speech_.engine.reset();
     FreeStatusBitmaps(statusBitmaps_);
@@ -150,6 +154,7 @@ bool ReaderWindow::OnOpen() {
     fonts_ = quillo::RotateFonts(settings_.textFont, statusDescription_, settings_.orientation);
 
     RegisterHotKeys();
+    voicing_->Start();
 
     // The book open at the last exit comes back at its saved page. The title was set from it
     // above, and the recent files stay as they were read. Loading the settings kept the path only
@@ -234,6 +239,7 @@ std::optional<std::intptr_t> ReaderWindow::OnTap(const Message& message) {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnDestroy(const Message&) {
+    voicing_->Stop();
     // A store that was never loaded (a failed start-up) has no path and writes nothing.
     SaveSettings(settings_, configFile_, bookState_.book.bookPath);
     SaveBookState(bookState_, page_.pageStart, [this](const NarrowString& text) { ShowMessage(text, false); });
@@ -296,6 +302,7 @@ void ReaderWindow::UnregisterHotKeys() {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnHotKey(const Message& message) {
+    if (voicing_->OnHotKey(platform::HotKeyOf(message).key)) return 0;
     ReaderContext context = Context();
     quillo::OnHotKey(context, platform::HotKeyOf(message).key);
     return 0;
@@ -326,6 +333,13 @@ void ReaderWindow::AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine) {
 }
 
 void ReaderWindow::SetSpeechProvider(SpeechProvider provider) { speech_.provider = std::move(provider); }
+
+SpeechEngine* ReaderWindow::InterfaceEngine() const { return voicing_->Engine(); }
+
+std::optional<std::intptr_t> ReaderWindow::OnVoicing(const Message& message) {
+    voicing_->OnMessage(message.wParam);
+    return 0;
+}
 
 void ReaderWindow::StopSpeech() {
     ReaderContext context = Context();
@@ -373,9 +387,9 @@ StatusInfo GatherStatusInfo(const Settings& settings, const BookState& state, co
 
 }  // namespace
 
-WideString ReaderWindow::CurrentStatusText() const {
-    return StatusText(GatherStatusInfo(settings_, bookState_, page_, GetDevice()));
-}
+WideString ReaderWindow::CurrentStatusText() const { return StatusText(StatusFacts()); }
+
+StatusInfo ReaderWindow::StatusFacts() const { return GatherStatusInfo(settings_, bookState_, page_, GetDevice()); }
 
 std::optional<std::intptr_t> ReaderWindow::OnPaint(const Message&) {
     platform::PaintSession session = BeginPaint();
@@ -537,6 +551,7 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
         state.emplace_back("bookmark", std::to_string(index++) + " offset=" + std::to_string(offset));
     }
     state.emplace_back("readMark", bookState_.readMark ? "1" : "0");
+    state.emplace_back("said", platform::DumpQuoted(platform::ToUtf8(voicing_->LastSaid())));
 }
 
 const char* ReaderWindow::SpeechStateName() const {

@@ -49,6 +49,9 @@ class MenuBar;
 
 namespace quillo {
 
+class SelfVoicing;
+struct StatusInfo;
+
 inline constexpr char kCantOpenFileMessage[] = "ERROR: can't open file!";
 
 // What the window holds, read-only, for the automation dump and for tests.
@@ -103,6 +106,8 @@ public:
     void SetSpeechProvider(SpeechProvider provider);
     // "idle", "speaking" or "paused", as the engine tells it.
     const char* SpeechStateName() const;
+    // The interface's own voice (SpeakInterface), null until it is made.
+    SpeechEngine* InterfaceEngine() const;
     // The file browser of "Open...": given the initial path, gives the chosen path, or nothing
     // when the user cancelled. Without one, "Open..." ends as a cancelled browser would.
     using FileBrowser = std::function<std::optional<WideString>(const WideString& initialPath)>;
@@ -148,6 +153,7 @@ private:
     std::optional<std::intptr_t> OnKeyDown(const platform::Message&);
     std::optional<std::intptr_t> OnDisplayChange(const platform::Message&);
     std::optional<std::intptr_t> OnTap(const platform::Message&);
+    std::optional<std::intptr_t> OnVoicing(const platform::Message&);
 
     // ---- Hot keys.
     void RegisterHotKeys();
@@ -167,6 +173,8 @@ private:
     void RememberWindowSize();
     void ShowMessage(const NarrowString& text, bool errorIcon);
     platform::Device* GetDevice() const;
+    // What the status bar tells now.
+    StatusInfo StatusFacts() const;
 
     // ---- The read-along mark.
     PageLinesInput PageLines() const;
@@ -187,6 +195,7 @@ private:
     SpeechSession speech_;
     FileBrowser fileBrowser_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<SelfVoicing> voicing_;
 
     StatusBitmaps statusBitmaps_;
     platform::LogFont statusDescription_;

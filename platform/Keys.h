@@ -33,6 +33,11 @@ enum Key : int {
     // while it reads aloud. Codes of their own, beyond the device's keys.
     kKeyCtrlLeft = 0x125,
     kKeyCtrlRight = 0x127,
+    // Ctrl+Alt with S, W and R: the keys of a reader who does not see the screen (the interface
+    // speaking on and off, the status bar said, the last words said again).
+    kKeyCtrlAltS = 0x253,
+    kKeyCtrlAltW = 0x257,
+    kKeyCtrlAltR = 0x252,
 };
 
 }  // namespace quillo::platform

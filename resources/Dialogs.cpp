@@ -83,6 +83,7 @@ constexpr ControlTemplate kVoiceControls[] = {
     {kEdit, kVoicePitch, u"", 34, 74, 50, 13},
     {kSpin, kVoicePitchSpin, u"", 84, 73, 14, 15, kWrap},
     {kCheck, kVoiceReadAlong, u"Highlight the spoken word", 4, 92, 94, 12},
+    {kCheck, kVoiceSpeakInterface, u"Speak menus and dialogs", 4, 107, 94, 12},
 };
 
 constexpr ControlTemplate kConverterControls[] = {

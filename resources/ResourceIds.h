@@ -125,6 +125,7 @@ enum : int {
     kVoicePitchSpin = 1055,
     // Below the voice dialog's own controls, with an id of its own range.
     kVoiceReadAlong = 1300,
+    kVoiceSpeakInterface = 1301,
 
     kConverterList = 1021,
     kConverterSpin = 1063,

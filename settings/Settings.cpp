@@ -31,6 +31,7 @@ constexpr char kRateKey[] = "Rate";
 constexpr char kPitchKey[] = "Pitch";
 constexpr char kVolumeKey[] = "Volume";
 constexpr char kReadAlongKey[] = "ReadAlong";
+constexpr char kSpeakInterfaceKey[] = "SpeakInterface";
 constexpr char kCodePageKey[] = "CodePage";
 constexpr char kWindowSizeKey[] = "WindowSize";
 constexpr char kMarginsKey[] = "Margins";
@@ -90,6 +91,7 @@ LoadedSettings LoadSettings(Settings& settings, ConfigFile& configFile, const Wi
         if (*value == "0") settings.readAlong = false;
         if (*value == "1") settings.readAlong = true;
     }
+    if (const auto value = configFile.GetText(kSpeakInterfaceKey)) settings.speakInterface = *value == "1";
 
     if (const auto value = configFile.GetText(kCodePageKey)) {
         settings.codePage = ParseCodePage(*value);
@@ -123,6 +125,7 @@ bool SaveSettings(const Settings& settings, ConfigFile& configFile, const WideSt
     // The volume is written as the signed reading of its byte, as the file has always held it.
     configFile.SetInt(kVolumeKey, static_cast<std::int8_t>(settings.volume));
     configFile.SetText(kReadAlongKey, settings.readAlong ? "1" : "0");
+    configFile.SetText(kSpeakInterfaceKey, settings.speakInterface ? "1" : "0");
     configFile.SetText(kCodePageKey, CodePageName(settings.codePage));
     configFile.SetText(kWindowSizeKey, FormatWindowSize(settings.windowSize));
     configFile.SetText(kMarginsKey, FormatMargins(settings.margins));

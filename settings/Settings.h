@@ -71,6 +71,9 @@ struct Settings {
     std::uint8_t volume = 10;  // handed to the engine unsigned
     // "ReadAlong": the word being spoken is lit on the page. On unless the file says "0".
     bool readAlong = true;
+    // "SpeakInterface": menus, dialogs and messages say what they show, for a reader who does not
+    // see the screen. Off unless the file says "1".
+    bool speakInterface = false;
 
     CodePage codePage = kWin;
 

@@ -28,11 +28,12 @@ void VoiceCommand(ReaderContext& context) {
     SpeechSession& speech = context.speech;
     VoiceSettingsDialog dialog(speech.provider,
                                {settings.useSpeech, settings.voice, settings.volume, settings.rate, settings.pitch,
-                                settings.readAlong});
+                                settings.readAlong, settings.speakInterface});
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) return;
     const VoiceSettingsValues& chosen = dialog.Values();
     // How the page shows speech is no setting of the engine's: it is kept whatever happens below.
     settings.readAlong = chosen.readAlong;
+    settings.speakInterface = chosen.speakInterface;
     context.services.Repaint();
     platform::WaitCursor wait(context.services.DialogOwner());
     if (!chosen.enabled) {

@@ -100,6 +100,7 @@ void VoiceSettingsDialog::ShowFields() {
     SetControlNumber(r::kVoicePitch, values_.pitch);
     SetChecked(r::kVoiceEnable, values_.enabled);
     SetChecked(r::kVoiceReadAlong, values_.readAlong);
+    SetChecked(r::kVoiceSpeakInterface, values_.speakInterface);
 }
 
 bool VoiceSettingsDialog::ReadNumbers() {
@@ -159,6 +160,7 @@ void VoiceSettingsDialog::OnCommand(int id, int code) {
 void VoiceSettingsDialog::OnEnableClicked() {
     ReadNumbers();
     values_.readAlong = IsChecked(r::kVoiceReadAlong);
+    values_.speakInterface = IsChecked(r::kVoiceSpeakInterface);
     const bool hasVoices = [this] {
         const auto* list = ControlAs<platform::ListBox>(r::kVoiceList);
         return list && list->Count() > 0;
@@ -208,6 +210,7 @@ void VoiceSettingsDialog::OnOk() {
     ReadNumbers();
     values_.enabled = IsChecked(r::kVoiceEnable);
     values_.readAlong = IsChecked(r::kVoiceReadAlong);
+    values_.speakInterface = IsChecked(r::kVoiceSpeakInterface);
     if (const std::optional<NarrowString> voice = SelectedVoice()) values_.voice = *voice;
     EndDialog(platform::kIdOk);
 }

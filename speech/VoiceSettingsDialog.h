@@ -24,6 +24,8 @@ struct VoiceSettingsValues {
     std::int32_t pitch = 0;
     // The spoken word is lit on the page ("Highlight the spoken word").
     bool readAlong = true;
+    // Menus, dialogs and messages say what they show ("Speak menus and dialogs").
+    bool speakInterface = false;
 };
 
 // The sample sentences, by the voice's language.

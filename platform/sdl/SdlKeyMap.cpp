@@ -62,9 +62,23 @@ constexpr KeyBinding kControlTable[] = {
     {SDLK_RIGHT, kKeyCtrlRight},
 };
 
+// With Ctrl and Alt held, S, W and R.
+constexpr KeyBinding kControlAltTable[] = {
+    {SDLK_s, kKeyCtrlAltS},
+    {SDLK_w, kKeyCtrlAltW},
+    {SDLK_r, kKeyCtrlAltR},
+};
+
 }  // namespace
 
 std::optional<int> DeviceKeyFor(std::int32_t sdlKey, std::uint16_t sdlModifiers) {
+    if ((sdlModifiers & KMOD_CTRL) != 0 && (sdlModifiers & KMOD_ALT) != 0) {
+        for (const KeyBinding& binding : kControlAltTable) {
+            if (binding.sdlKey == sdlKey) {
+                return binding.deviceKey;
+            }
+        }
+    }
     if ((sdlModifiers & KMOD_CTRL) != 0) {
         for (const KeyBinding& binding : kControlTable) {
             if (binding.sdlKey == sdlKey) {

@@ -51,6 +51,7 @@ void Control::Describe(ControlModel& model) const {
     model.visible = IsShown();
     model.focus = HasFocus();
     model.rect = ScreenRect();
+    model.hasSpinner = Spinner() != nullptr;
 }
 
 const Font& Control::GetFont() const {
@@ -75,6 +76,10 @@ Dialog* Control::ParentDialog() const { return dynamic_cast<Dialog*>(Parent()); 
 
 void Control::Notify(int code) {
     if (Window* parent = Parent()) parent->Send(kMsgCommand, MakeCommandParam(Id(), code), static_cast<std::intptr_t>(Handle()));
+    // What the user changed is news for a voice that tells it; the focus moving is told apart.
+    const bool valueChanged = code == kNotifyClicked || code == kNotifySelectionChanged || code == kNotifyEditChanged ||
+                              code == kNotifyScrolled || code == kNotifyItemChanged;
+    if (WindowSystem* system = System(); system && valueChanged) system->Events().Tell(InterfaceChange::kValue, this);
 }
 
 std::intptr_t Control::DefaultHandling(const Message& message) {

@@ -58,6 +58,7 @@ void InputRouter::SetFocus(Window* window) {
     if (old) system_.Send(*old, kMsgKillFocus, window ? window->handle_ : 0);
     // The kill-focus handler may have moved the focus elsewhere; then that move stands.
     if (window && focus_ == window) system_.Send(*window, kMsgSetFocus, old && old->IsCreated() ? old->handle_ : 0);
+    if (focus_ == window) system_.Events().Tell(InterfaceChange::kFocus, window);
 }
 
 void InputRouter::Activate(Window& topLevel) {
@@ -115,12 +116,14 @@ void InputRouter::Lock() {
     auto screen = std::make_unique<LockScreen>();
     if (!system_.CreateTopLevel(*screen, nullptr, system_.Shell().ScreenBounds(), WindowBand::kLock)) return;
     lockScreen_ = std::move(screen);
+    system_.Events().Tell(InterfaceChange::kLocked, nullptr);
 }
 
 void InputRouter::Unlock() {
     if (!lockScreen_) return;
     std::unique_ptr<LockScreen> screen = std::move(lockScreen_);
     system_.DestroyWindow(*screen);
+    system_.Events().Tell(InterfaceChange::kUnlocked, nullptr);
 }
 
 // ---- Routing

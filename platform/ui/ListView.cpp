@@ -208,10 +208,14 @@ void ListView::Describe(ControlModel& model) const {
         for (int c = 0; c < ColumnCount(); ++c) {
             if (ColumnWidth(c) > 0) {
                 model.value = CellText(model.selection, c);
+                model.valueIcon = CellImage(model.selection, c);
                 break;
             }
         }
-        if (ColumnCount() == 0) model.value = CellText(model.selection, 0);
+        if (ColumnCount() == 0) {
+            model.value = CellText(model.selection, 0);
+            model.valueIcon = CellImage(model.selection, 0);
+        }
     }
 }
 

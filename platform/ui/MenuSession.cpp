@@ -32,6 +32,7 @@ void MenuPopup::SetSelected(int position) {
     if (selected_ == position) return;
     selected_ = position;
     Invalidate(false);
+    if (WindowSystem* system = System()) system->Events().Tell(InterfaceChange::kMenuSelection, this);
 }
 
 Rect MenuPopup::ItemRect(int position) const {
@@ -194,6 +195,8 @@ void MenuSession::CloseDeepest() {
     if (levels_.empty()) return;
     levels_.pop_back();
     system_.Compositor().MarkScreenDirty();
+    // The item of the pop-up below is where the user is again.
+    if (!levels_.empty()) system_.Events().Tell(InterfaceChange::kMenuSelection, levels_.back().get());
 }
 
 void MenuSession::ChooseSelected() {
@@ -295,6 +298,7 @@ void MenuSession::Close(int command) {
     if (!owner_->IsCreated()) return;
     system_.Send(*owner_, kMsgExitMenuLoop);
     if (command != 0 && owner_->IsCreated()) owner_->PostMessage(kMsgCommand, MakeCommandParam(command), 0);
+    system_.Events().Tell(InterfaceChange::kMenuClosed, nullptr);
 }
 
 void MenuSession::Drop() {

@@ -59,6 +59,57 @@ const char* Flag(bool value) { return value ? "1" : "0"; }
 
 std::string ToUtf8(const std::u16string& text) { return Utf16ToUtf8(text); }
 
+WindowModel DescribeWindow(const WindowSystem& system, const Window& window, std::optional<MessageBoxModel>* box) {
+    WindowModel w;
+    w.title = window.Text();
+    w.rect = window.ScreenRect();
+    w.focus = system.Input().Focus() == &window;
+    if (const auto* dialog = dynamic_cast<const Dialog*>(&window)) {
+        w.kind = "dialog";
+        w.resourceId = dialog->TemplateId();
+        for (const auto& control : dialog->Controls()) {
+            if (!control->IsCreated()) continue;
+            ControlModel c;
+            control->Describe(c);
+            w.controls.push_back(std::move(c));
+        }
+    } else if (const auto* messageBox = dynamic_cast<const MessageBoxWindow*>(&window)) {
+        w.kind = "messagebox";
+        if (box) {
+            MessageBoxModel m;
+            messageBox->Describe(m);
+            *box = std::move(m);
+        }
+    } else {
+        w.kind = "window";
+    }
+    window.DescribeState(w.state);
+    if (MenuBar* bar = system.Shell().MenuBarOf(window)) {
+        w.hasMenuBar = true;
+        w.left = DescribeKey(bar->Key(MenuBar::kLeft));
+        w.right = DescribeKey(bar->Key(MenuBar::kRight));
+        w.menuBarRect = bar->ScreenRect();
+    }
+    return w;
+}
+
+std::vector<MenuItemModel> DescribeMenuLevel(const MenuPopup& popup) {
+    std::vector<MenuItemModel> items;
+    const Menu& menu = popup.GetMenu();
+    for (int i = 0; i < menu.ItemCount(); ++i) {
+        const Menu::Item& item = *menu.ItemAt(i);
+        MenuItemModel m;
+        m.kind = item.kind == MenuLineKind::kSeparator ? "separator" : item.kind == MenuLineKind::kPopup ? "popup" : "item";
+        m.text = item.text;
+        m.id = item.id;
+        m.enabled = !item.grayed;
+        m.checked = item.checked;
+        m.selected = i == popup.Selected();
+        items.push_back(std::move(m));
+    }
+    return items;
+}
+
 ScreenModel AutomationHooks::Describe() const {
     ScreenModel model;
     TaskBar& taskBar = system_.Shell().GetTaskBar();
@@ -67,53 +118,11 @@ ScreenModel AutomationHooks::Describe() const {
     model.clock = taskBar.ClockText();
     model.waitCursor = system_.Compositor().IsWaiting();
     for (const Window* window : system_.Input().ModalStack()) {
-        WindowModel w;
-        w.title = window->Text();
-        w.rect = window->ScreenRect();
-        w.focus = system_.Input().Focus() == window;
-        if (const auto* dialog = dynamic_cast<const Dialog*>(window)) {
-            w.kind = "dialog";
-            w.resourceId = dialog->TemplateId();
-            for (const auto& control : dialog->Controls()) {
-                if (!control->IsCreated()) continue;
-                ControlModel c;
-                control->Describe(c);
-                w.controls.push_back(std::move(c));
-            }
-        } else if (const auto* box = dynamic_cast<const MessageBoxWindow*>(window)) {
-            w.kind = "messagebox";
-            MessageBoxModel m;
-            box->Describe(m);
-            model.messageBox = std::move(m);
-        } else {
-            w.kind = "window";
-        }
-        window->DescribeState(w.state);
-        if (MenuBar* bar = system_.Shell().MenuBarOf(*window)) {
-            w.hasMenuBar = true;
-            w.left = DescribeKey(bar->Key(MenuBar::kLeft));
-            w.right = DescribeKey(bar->Key(MenuBar::kRight));
-            w.menuBarRect = bar->ScreenRect();
-        }
-        model.windows.push_back(std::move(w));
+        model.windows.push_back(DescribeWindow(system_, *window, &model.messageBox));
     }
     if (const MenuSession* session = system_.Menus().OpenMenu()) {
         for (int level = 0; level < session->LevelCount(); ++level) {
-            const MenuPopup& popup = session->Level(level);
-            std::vector<MenuItemModel> items;
-            const Menu& menu = popup.GetMenu();
-            for (int i = 0; i < menu.ItemCount(); ++i) {
-                const Menu::Item& item = *menu.ItemAt(i);
-                MenuItemModel m;
-                m.kind = item.kind == MenuLineKind::kSeparator ? "separator" : item.kind == MenuLineKind::kPopup ? "popup" : "item";
-                m.text = item.text;
-                m.id = item.id;
-                m.enabled = !item.grayed;
-                m.checked = item.checked;
-                m.selected = i == popup.Selected();
-                items.push_back(std::move(m));
-            }
-            model.menu.push_back(std::move(items));
+            model.menu.push_back(DescribeMenuLevel(session->Level(level)));
         }
     }
     return model;

@@ -25,6 +25,10 @@ struct ControlModel {
     bool visible = true;
     bool focus = false;
     Rect rect;                 // in screen pixels
+    // Not in the dump's text: an edit or list stepped by an up-down beside it, and the icon of a
+    // list view's selected row (FileIcons.h), -1 for none.
+    bool hasSpinner = false;
+    int valueIcon = -1;
 };
 
 struct SoftKeyModel {
@@ -75,6 +79,15 @@ struct ScreenModel {
 };
 
 std::string ToUtf8(const std::u16string& text);
+
+class Window;
+class MenuPopup;
+class WindowSystem;
+
+// One window of the modal stack as the model has it (a dialog with its controls, a message box
+// in `box`), and one open pop-up's items: the pieces the screen's model is made of.
+WindowModel DescribeWindow(const WindowSystem& system, const Window& window, std::optional<MessageBoxModel>* box = nullptr);
+std::vector<MenuItemModel> DescribeMenuLevel(const MenuPopup& popup);
 
 // The model as text. Each line is "<keyword> <fields>"; texts are quoted with \" and \\ escaped,
 // lines of a window's controls are indented by two spaces:

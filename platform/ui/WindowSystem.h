@@ -8,6 +8,7 @@
 //   MenuTracker      the open pop-up menu
 //   FontCache        the shell's fonts and every font asked for by description
 //   AutomationHooks  what quillo-script and the tests use to drive and read the screen
+//   InterfaceEvents  news of focus, value, menu and lock changes, for an interface that speaks
 //
 // The parts hold a reference to the system and reach one another through it; a window reaches
 // the system through its own pointer (Window::System), never a global. Current() is for the
@@ -23,6 +24,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/InterfaceEvents.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MenuTracker.h"
 #include "platform/ui/Resources.h"
@@ -56,6 +58,7 @@ public:
     MenuTracker& Menus() const { return *menus_; }
     FontCache& Fonts() const { return *fonts_; }
     AutomationHooks& Automation() const { return *automation_; }
+    InterfaceEvents& Events() const { return *events_; }
 
     // ---- Windows
     bool CreateTopLevel(Window& window, Window* owner, const Rect& rect, WindowBand band = WindowBand::kNormal);
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<ShellServices> shell_;
     std::unique_ptr<AutomationHooks> automation_;
+    std::unique_ptr<InterfaceEvents> events_ = std::make_unique<InterfaceEvents>();
 };
 
 }  // namespace quillo::platform

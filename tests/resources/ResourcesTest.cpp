@@ -189,7 +189,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionAndControls) {
          {{1089, ControlKind::kCheckBox}, {1090, ControlKind::kListBox}, {1093, ControlKind::kUpDown},
           {1091, ControlKind::kEdit}, {1092, ControlKind::kUpDown}, {1052, ControlKind::kEdit},
           {1053, ControlKind::kUpDown}, {1054, ControlKind::kEdit}, {1055, ControlKind::kUpDown},
-          {1300, ControlKind::kCheckBox}}},
+          {1300, ControlKind::kCheckBox}, {1301, ControlKind::kCheckBox}}},
         {kConverterDialog, u"Converters",
          {{1021, ControlKind::kListBox}, {1063, ControlKind::kUpDown}, {1065, ControlKind::kEdit},
           {1066, ControlKind::kEdit}}},

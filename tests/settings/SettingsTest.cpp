@@ -41,6 +41,7 @@ const char kDefaultFile[] =
     "Pitch=0\r\n"
     "Rate=0\r\n"
     "ReadAlong=1\r\n"
+    "SpeakInterface=0\r\n"
     "StatusParams=11111\r\n"
     "TextColor=0\r\n"
     "TextOrientation=0\r\n"
@@ -315,6 +316,23 @@ TEST_F(SettingsFile, VoiceParametersAreReadButNotHandedOnWhenSpeechStaysOff) {
     EXPECT_EQ(binding.applyCalls, 0);
     EXPECT_EQ(settings.rate, 5);
     EXPECT_FALSE(settings.useSpeech);
+}
+
+TEST_F(SettingsFile, OnlyTheTextOneTurnsTheSpeakingInterfaceOn) {
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {{"SpeakInterface=1\n", true}, {"SpeakInterface=0\n", false}, {"SpeakInterface=yes\n", false},
+                 {"SpeakInterface=01\n", false}, {"SpeakInterface=\n", false}, {"", false}};
+    for (const auto& c : cases) {
+        settings = Settings();
+        LoadFrom(c.file);
+        EXPECT_EQ(settings.speakInterface, c.on) << c.file;
+        ASSERT_TRUE(SaveSettings(settings, configFile, u""));
+        EXPECT_NE(ReadBytes(folder.Native("quillo.cfg")).find(c.on ? "SpeakInterface=1\r\n" : "SpeakInterface=0\r\n"),
+                  std::string::npos)
+            << c.file;
+    }
 }
 
 TEST_F(SettingsFile, AHandWrittenFileLoadsAndSavesAsExpected) {

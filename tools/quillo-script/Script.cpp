@@ -16,7 +16,7 @@ struct KeyName {
     int key;
 };
 
-constexpr std::array<KeyName, 22> kKeyNames = {{
+constexpr std::array<KeyName, 25> kKeyNames = {{
     {"F1", platform::kKeySoftLeft},
     {"F2", platform::kKeySoftRight},
     {"Up", platform::kKeyUp},
@@ -25,6 +25,9 @@ constexpr std::array<KeyName, 22> kKeyNames = {{
     {"Right", platform::kKeyRight},
     {"CtrlLeft", platform::kKeyCtrlLeft},
     {"CtrlRight", platform::kKeyCtrlRight},
+    {"CtrlAltS", platform::kKeyCtrlAltS},
+    {"CtrlAltW", platform::kKeyCtrlAltW},
+    {"CtrlAltR", platform::kKeyCtrlAltR},
     {"Action", platform::kKeyAction},
     {"Back", platform::kKeyBack},
     {"Star", platform::kKeyStar},

@@ -152,9 +152,7 @@ private:
     // a moment, until the reader's handler of its notification hands over the next chunk, and
     // that notification is delivered before the next round.
     bool WaitForSpeech(const Step& step) {
-        SpeechEngine* engine = window_ ? window_->Engine() : nullptr;
-        std::int32_t speaking = 0;
-        if (!engine || engine->IsSpeaking(speaking) < 0 || speaking == 0) {
+        if (!ReaderSpeaks()) {
             synthesisWaitStart_.reset();
             if (++idleRounds_ < 2) return false;
             idleRounds_ = 0;
@@ -173,10 +171,14 @@ private:
         return false;
     }
 
+    // The book's voice or the interface's.
     bool ReaderSpeaks() const {
-        SpeechEngine* engine = window_ ? window_->Engine() : nullptr;
-        std::int32_t speaking = 0;
-        return engine && engine->IsSpeaking(speaking) >= 0 && speaking == 1;
+        if (!window_) return false;
+        const auto speaks = [](SpeechEngine* engine) {
+            std::int32_t speaking = 0;
+            return engine && engine->IsSpeaking(speaking) >= 0 && speaking == 1;
+        };
+        return speaks(window_->Engine()) || speaks(window_->InterfaceEngine());
     }
 
     // True while speech has no audio ready yet (a round of the step is then spent waiting a

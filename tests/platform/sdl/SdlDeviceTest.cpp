@@ -36,6 +36,8 @@ TEST(SdlKeyMapTest, PcKeysStandForTheDeviceKeys) {
         {SDLK_8, 0, 56},                {SDLK_BACKSPACE, 0, kKeyBackspace}, {SDLK_DELETE, 0, kKeyDelete},
         {SDLK_PAGEDOWN, 0, kKeyPageDown}, {SDLK_PAGEUP, 0, kKeyPageUp}, {SDLK_SPACE, 0, kKeySpace},
         {SDLK_F11, 0, kKeyF11},
+        {SDLK_s, KMOD_LCTRL | KMOD_LALT, kKeyCtrlAltS}, {SDLK_w, KMOD_RCTRL | KMOD_RALT, kKeyCtrlAltW},
+        {SDLK_r, KMOD_LCTRL | KMOD_RALT, kKeyCtrlAltR}, {SDLK_s, KMOD_LCTRL, 0}, {SDLK_r, KMOD_LALT, 0},
         {SDLK_a, 0, 0},                 {SDLK_F3, 0, 0},              {SDLK_F12, 0, 0},
     };
     for (const KeyCase& c : cases) {
