@@ -401,7 +401,7 @@ std::optional<std::intptr_t> ReaderWindow::OnPaint(const Message&) {
                              PageHasBookmark(bookState_.bookmarks, page_.pageStart, page_.pageLength);
     status.readMark = bookState_.readMark;
     status.info = GatherStatusInfo(settings_, bookState_, page_, GetDevice());
-    const PaintInput input{session.area, PageLines(), status};
+    const PaintInput input{session.area, PageLines(), status, &pageInk_};
     const bool full = !statusOnlyRepaint_;
     if (full) {
         ++fullPaints_;
@@ -412,7 +412,9 @@ std::optional<std::intptr_t> ReaderWindow::OnPaint(const Message&) {
     if (full) {
         // The page was painted without the mark; its band goes in over it.
         drawnMark_ = ShownMark();
-        quillo::MoveReadAlongMark(session.canvas, input.page, {}, drawnMark_);
+        for (const platform::Rect& rect : quillo::MoveReadAlongMark(session.canvas, input.page, {}, drawnMark_)) {
+            pageInk_.Add(rect);
+        }
     }
     return 0;
 }
@@ -438,6 +440,7 @@ void ReaderWindow::MoveReadAlongMark() {
     platform::PaintSession session = BeginPaint();
     const std::vector<platform::Rect> rects = quillo::MoveReadAlongMark(session.canvas, PageLines(), drawnMark_, now);
     drawnMark_ = now;
+    for (const platform::Rect& rect : rects) pageInk_.Add(rect);
     ++markMoves_;
     markRects_ += static_cast<int>(rects.size());
     maxMarkRects_ = std::max(maxMarkRects_, static_cast<int>(rects.size()));

@@ -219,6 +219,8 @@ private:
         std::uint64_t timeMs = 0;
     };
     MarkRange drawnMark_;
+    // Where the last complete paint drew on the frame, so that the next fills only that.
+    PageInk pageInk_;
     Tap lastTap_;
     int markMoves_ = 0;
     int markRects_ = 0;

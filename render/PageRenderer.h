@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout/CharWidthTable.h"
 #include "layout/Page.h"
@@ -42,14 +43,51 @@ struct PageLinesInput {
 // background mode are as before afterwards.
 void DrawPageLines(platform::Canvas& canvas, const PageLinesInput& input);
 
+// Where the last complete paint of a window's frame drew the page's lines: every glyph's box (boxes
+// side by side joined) and, on a line with the find match, the whole line; outside them and the
+// status bar's side the frame shows the page's background. The next complete paint fills only
+// these again instead of the whole frame, which on a large screen is most of a page turn's cost.
+// The window keeps one for its frame and forgets it when something else draws there.
+struct PageInk {
+    // What the rectangles were drawn on: the frame's pixels, size and canvas origin, the client
+    // area and the background colour. A paint on any other takes the frame as unknown.
+    struct Frame {
+        const void* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        platform::Point origin;
+        platform::Rect client;
+        platform::Color back = 0;
+        bool operator==(const Frame&) const = default;
+    };
+
+    // The next complete paint fills the whole client area.
+    void Forget() { valid = false; }
+    // Something drawn over the page after its paint (the read-along mark), in the canvas's
+    // coordinates: the next complete paint fills it too.
+    void Add(const platform::Rect& rect) {
+        if (!rect.IsEmpty()) rects.push_back(rect);
+    }
+
+    bool valid = false;
+    Frame frame;
+    std::vector<platform::Rect> rects;
+    std::vector<platform::Rect> next;  // the paint's own list, kept for its storage
+};
+
 struct PaintInput {
     platform::Rect clientRect;  // the window's client area, where the canvas's (0, 0) lies at its left/top
     PageLinesInput page;
     StatusBarInput status;
+    // The frame's ink from its last paint, brought up to date by this one; none: the whole client
+    // area is filled.
+    PageInk* ink = nullptr;
 };
 
 // The window's paint, clipped to the client area. A full repaint fills the client area with the
-// background colour and draws the status bar and the page lines over it. With statusOnlyRepaint
+// background colour and draws the status bar and the page lines over it; with the frame's ink
+// known (PaintInput::ink) it fills only that ink and the status bar's side, and the frame comes out
+// the same. With statusOnlyRepaint
 // set only the status bar is drawn again, over its own strip (nothing when the status bar is
 // hidden); the flag is then cleared. Gives the rectangle drawn, empty when nothing was.
 platform::Rect Paint(platform::Canvas& window, const PaintInput& input, bool& statusOnlyRepaint);

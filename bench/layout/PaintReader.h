@@ -79,7 +79,7 @@ struct PaintReader {
         status.info.hour = 9;
         status.info.minute = 5;
         return {client, {page, geometry, orientation, fonts.textFont, fonts.widths, platform::kBlack, platform::kWhite},
-                status};
+                status, &ink};
     }
 
     int orientation;
@@ -92,6 +92,8 @@ struct PaintReader {
     Page page;
     PageHooks hooks{[] {}};
     platform::Bitmap window;
+    // As the reader window keeps it: the next paint fills only what the last one drew.
+    mutable PageInk ink;
 };
 
 // Times "Next page" followed by a full paint of the window, over and over; from the book's end it

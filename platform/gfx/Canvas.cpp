@@ -58,6 +58,27 @@ Point BaselinePoint(int quarter, Point ref, int u, int ascent) {
     }
 }
 
+// Adds a glyph's box to a run's boxes, joined with the one before when both have the same extent
+// across the run and touch or overlap along it.
+void AddBox(std::vector<Rect>& boxes, const Rect& box, int quarter) {
+    if (!boxes.empty()) {
+        Rect& last = boxes.back();
+        if (quarter % 2 == 0 && last.top == box.top && last.bottom == box.bottom && box.left <= last.right &&
+            box.right >= last.left) {
+            last.left = std::min(last.left, box.left);
+            last.right = std::max(last.right, box.right);
+            return;
+        }
+        if (quarter % 2 == 1 && last.left == box.left && last.right == box.right && box.top <= last.bottom &&
+            box.bottom >= last.top) {
+            last.top = std::min(last.top, box.top);
+            last.bottom = std::max(last.bottom, box.bottom);
+            return;
+        }
+    }
+    boxes.push_back(box);
+}
+
 inline bool MaskIsBlack(Color c) { return RedOf(c) + GreenOf(c) + BlueOf(c) < 384; }
 
 }  // namespace
@@ -193,6 +214,51 @@ int Canvas::DrawText(const Font& font, Point reference, std::u16string_view text
         FillTargetRect(CellToScreen(quarter, ref, 0, total, v0, v0 + font.UnderlineThickness()), textColor_);
     }
     return total;
+}
+
+Rect Canvas::TextBounds(const Font& font, Point reference, std::u16string_view text,
+                        std::span<const std::int32_t> extra, std::vector<Rect>* boxes) const {
+    if (!font.IsValid() || text.empty()) return {};
+    if (!extra.empty() && extra.size() != text.size()) extra = {};
+    const int quarter = font.Escapement() / 900;
+    const int ascent = font.Ascent();
+    // In text space: u along the run, v across the cell from the side the glyph tops face.
+    int u0 = 0, u1 = 0, v0 = 0, v1 = font.Height();
+    int u = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph& glyph = font.GlyphOf(text[i]);
+        if (glyph.width > 0 && glyph.height > 0) {
+            // The glyph's box on the screen, taken back into text space for the quarter turn.
+            const Point pen = BaselinePoint(quarter, {0, 0}, u, ascent);
+            const Rect box{pen.x + glyph.left, pen.y + glyph.top, pen.x + glyph.left + glyph.width,
+                           pen.y + glyph.top + glyph.height};
+            int a0, a1, b0, b1;
+            switch (quarter) {
+            case 1: a0 = -box.bottom, a1 = -box.top, b0 = box.left, b1 = box.right; break;
+            case 2: a0 = -box.right, a1 = -box.left, b0 = -box.bottom, b1 = -box.top; break;
+            case 3: a0 = box.top, a1 = box.bottom, b0 = -box.right, b1 = -box.left; break;
+            default: a0 = box.left, a1 = box.right, b0 = box.top, b1 = box.bottom; break;
+            }
+            u0 = std::min(u0, a0);
+            u1 = std::max(u1, a1);
+            v0 = std::min(v0, b0);
+            v1 = std::max(v1, b1);
+            if (boxes) AddBox(*boxes, CellToScreen(quarter, reference, a0, a1, b0, b1), quarter);
+        }
+        u += glyph.advance + (extra.empty() ? 0 : extra[i]);
+    }
+    u1 = std::max(u1, u);
+    if (font.Description().underline) {
+        const int under = ascent + font.UnderlinePosition();
+        v0 = std::min(v0, under);
+        v1 = std::max(v1, under + font.UnderlineThickness());
+    }
+    if (font.Description().strikeOut) {
+        const int strike = ascent - font.StrikeOutPosition();
+        v0 = std::min(v0, strike);
+        v1 = std::max(v1, strike + font.UnderlineThickness());
+    }
+    return CellToScreen(quarter, reference, u0, u1, v0, v1);
 }
 
 void Canvas::CopyBitmap(const Bitmap& source, Point dest) { CopyBitmap(source, source.Bounds(), dest); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
@@ -70,6 +71,13 @@ public:
     // widened gaps); the cell, underline and strike-out run over the widened run. extra must be as
     // long as text, or empty for none.
     int DrawText(const Font& font, Point reference, std::u16string_view text, std::span<const std::int32_t> extra);
+    // The rectangle, in this canvas's coordinates and not cut by the clip, that DrawText with the same
+    // arguments may change: the text cell of the (widened) run and every glyph's box, which may
+    // reach past the cell (accents, descenders, a slanted face). Empty for an invalid font or an
+    // empty run. With `boxes`, the glyphs' boxes are added to it too, in the order of the run, two
+    // boxes side by side of the same extent across the run joined into one.
+    Rect TextBounds(const Font& font, Point reference, std::u16string_view text,
+                    std::span<const std::int32_t> extra = {}, std::vector<Rect>* boxes = nullptr) const;
     // The advance of one character and of a run; the same as Font::Advance and Font::Measure.
     static int MeasureChar(const Font& font, char16_t ch) { return font.Advance(ch); }
     static int MeasureText(const Font& font, std::u16string_view text) { return font.Measure(text); }

@@ -176,6 +176,98 @@ TEST_F(ReaderPaint, EveryOrientationShowsTheSamePageTurned) {
     }
 }
 
+// The page as a paint that fills the whole client area first draws it: the background, the status
+// bar, then the lines.
+Bitmap PaintedWhole(const PaintInput& input, int width, int height) {
+    Bitmap window(width, height, kProbe);
+    Canvas canvas(window);
+    canvas.SetClip(input.clientRect);
+    canvas.SetTextColor(input.page.textColor);
+    canvas.FillRect(input.clientRect, input.page.backColor);
+    DrawStatusBar(canvas, input.clientRect, input.status);
+    DrawPageLines(canvas, input.page);
+    return window;
+}
+
+TEST_F(ReaderPaint, APaintOverTheLastOneShowsWhatAFreshFrameShows) {
+    // A page turn fills only what the last paint drew (and the status bar's side), drawing each line
+    // right after the background under it is ready: the frame must come out as a whole fill and
+    // the lines drawn over it would make it, in every orientation, after a match, a mark drawn over
+    // the page, a change of colours and on a frame the ink was not drawn on.
+    struct Case {
+        int orientation;
+        bool showPane;
+        bool markFirst;      // something drawn over the first page and handed to the ink
+        bool highlightFirst; // a match on the first page
+        bool highlightNext;  // a match on the second page
+        bool newColours;     // night colours for the second page
+        bool otherFrame;     // the second page painted on another frame
+    };
+    const Case cases[] = {
+        {0, true, false, false, false, false, false}, {1, true, false, false, false, false, false},
+        {2, true, false, false, false, false, false}, {3, true, false, false, false, false, false},
+        {0, false, false, false, false, false, false}, {3, false, false, false, true, false, false},
+        {0, true, true, false, false, false, false},  {1, true, true, false, true, false, false},
+        {2, true, false, false, true, false, false},  {0, true, false, true, false, false, false},
+        {3, true, false, true, true, false, false},   {0, true, false, false, false, true, false},
+        {2, true, true, false, false, true, false},   {0, true, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "orientation " + std::to_string(c.orientation) + (c.showPane ? "" : " no pane") +
+                                 (c.markFirst ? " mark" : "") + (c.highlightFirst ? " first match" : "") +
+                                 (c.highlightNext ? " match" : "") +
+                                 (c.newColours ? " colours" : "") + (c.otherFrame ? " other frame" : "");
+        textColor_ = platform::kBlack;
+        backColor_ = platform::kWhite;
+        pageStart_ = 0;
+        const int width = c.orientation % 2 ? 600 : 450;
+        const int height = c.orientation % 2 ? 450 : 600;
+        Prepare(width, height, c.orientation, c.showPane);
+        if (c.highlightFirst) {
+            page_.highlightStart = page_.layout.lines[1].offsets[2];
+            page_.highlightEnd = page_.layout.lines[1].offsets[9];
+        }
+        PageInk ink;
+        Bitmap frame(width, height, kProbe);
+        Canvas canvas(frame);
+        bool flag = false;
+        PaintInput first = Input();
+        first.ink = &ink;
+        Paint(canvas, first, flag);
+        ASSERT_EQ(test::CountPixels(frame, frame.Bounds(), kProbe), 0) << name;
+        if (c.markFirst) {
+            const Rect mark{40, 50, 140, 75};
+            canvas.FillRect(mark, Rgb(200, 200, 200));
+            ink.Add(mark);
+        }
+
+        pageStart_ = page_.pageStart + page_.pageLength;
+        if (c.newColours) {
+            textColor_ = Rgb(200, 200, 200);
+            backColor_ = Rgb(20, 20, 30);
+        }
+        Prepare(width, height, c.orientation, c.showPane);
+        ASSERT_GT(page_.layout.lines.size(), 4u) << name;
+        if (c.highlightNext) {
+            page_.highlightStart = page_.layout.lines[2].offsets[3];
+            page_.highlightEnd = page_.layout.lines[3].offsets[6];
+        }
+        PaintInput second = Input();
+        second.ink = &ink;
+        Bitmap other(width, height, kProbe);
+        Canvas otherCanvas(other);
+        Paint(c.otherFrame ? otherCanvas : canvas, second, flag);
+
+        const Bitmap expected = PaintedWhole(Input(), width, height);
+        const Bitmap& painted = c.otherFrame ? other : frame;
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) differing += painted.Pixel(x, y) != expected.Pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0) << name;
+    }
+}
+
 TEST_F(ReaderPaint, SampleBookPageInEveryOrientation) {
     // The window as the reader shows it on the headless device's 480×640 screen, between the task
     // bar and the soft-key bar, with the battery and the clock read from the device. The screens
