@@ -33,4 +33,30 @@ struct LayoutResult {
     bool operator==(const LayoutResult&) const = default;
 };
 
+// Lines kept for their storage from one layout to the next: a layout takes its lines from here and
+// gives the lines of the layout it replaces back, so that turning pages needs no heap once the
+// lines have grown to the lengths a page needs.
+class LinePool {
+public:
+    // A line without characters, with the storage of one given back when there is one.
+    LayoutLine Take() {
+        if (spare_.empty()) return {};
+        LayoutLine line = std::move(spare_.back());
+        spare_.pop_back();
+        line.text.clear();
+        line.offsets.clear();
+        line.spread = 0;
+        return line;
+    }
+    // Takes the lines of `result` back and leaves it empty.
+    void Recycle(LayoutResult& result) {
+        for (LayoutLine& line : result.lines) spare_.push_back(std::move(line));
+        result.Clear();
+    }
+    void Recycle(LayoutLine&& line) { spare_.push_back(std::move(line)); }
+
+private:
+    std::vector<LayoutLine> spare_;
+};
+
 }  // namespace quillo

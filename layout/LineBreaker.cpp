@@ -1,6 +1,7 @@
 #include "layout/LineBreaker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "layout/Hyphenation.h"
@@ -44,23 +45,26 @@ struct ParagraphText {
 
 class FirstPass {
 public:
-    FirstPass(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd, const LineFormat& format)
+    // Lays out into `result`, which is empty, taking its lines from the pool.
+    FirstPass(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd, const LineFormat& format,
+              LayoutResult& result, LinePool& pool)
         : window_(window.data()),
           length_(static_cast<int>(std::min<std::size_t>(window.size(), kMaxLayoutWindow))),
           startsParagraph_(startsParagraph),
           hyphenAtWindowEnd_(hyphenAtWindowEnd),
-          format_(format) {
+          format_(format),
+          result_(result),
+          pool_(pool) {
         result_.lines.reserve(32);
         result_.lineEnds.reserve(32);
     }
 
     // Cuts lines until the window is used up, or until maxLines lines are there (0: no limit).
-    // reachedEnd tells which of the two it was.
-    LayoutResult Run(std::size_t maxLines, bool& reachedEnd) {
+    // Tells whether it came to the window's end.
+    bool Run(std::size_t maxLines) {
         int p = 0;
         while (p < length_ && (maxLines == 0 || result_.lines.size() < maxLines)) p = CutLine(p);
-        reachedEnd = p >= length_;
-        return std::move(result_);
+        return p >= length_;
     }
 
 private:
@@ -202,9 +206,12 @@ private:
 
     // Adds the line T[0, count), leaving room for the hyphen or line feed that may follow.
     LayoutLine& AddText(const ParagraphText& t, int count) {
-        LayoutLine& line = result_.lines.emplace_back();
-        line.text.reserve(static_cast<std::size_t>(count) + 1);
-        line.offsets.reserve(static_cast<std::size_t>(count) + 1);
+        LayoutLine& line = NewLine();
+        // Room for the hyphen or line feed, rounded up so that a line taken back from the pool
+        // mostly has it already.
+        const std::size_t room = std::bit_ceil(static_cast<std::size_t>(count) + 2);
+        line.text.reserve(room);
+        line.offsets.reserve(room);
         line.text.resize(static_cast<std::size_t>(count));
         line.offsets.resize(static_cast<std::size_t>(count));
         char* text = line.text.data();
@@ -224,8 +231,10 @@ private:
         return line;
     }
 
+    LayoutLine& NewLine() { return result_.lines.emplace_back(pool_.Take()); }
+
     void AddLineFeed(int offset) {
-        LayoutLine& line = result_.lines.emplace_back();
+        LayoutLine& line = NewLine();
         line.text.push_back('\n');
         line.offsets.push_back(static_cast<std::int16_t>(offset));
     }
@@ -240,7 +249,8 @@ private:
     bool startsParagraph_;
     bool hyphenAtWindowEnd_;
     const LineFormat& format_;
-    LayoutResult result_;
+    LayoutResult& result_;
+    LinePool& pool_;
     std::int64_t fitWidth_ = 0;     // width of the part of the paragraph text that fits
     int prefixEnd_ = 0;             // PrefixWidth's running end and width
     std::int64_t prefixWidth_ = 0;
@@ -249,11 +259,18 @@ private:
 
 }  // namespace
 
+void LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd, const LineFormat& format,
+                  std::size_t maxLines, LayoutResult& result, LinePool& pool) {
+    pool.Recycle(result);
+    const bool reachedEnd = FirstPass(window, startsParagraph, hyphenAtWindowEnd, format, result, pool).Run(maxLines);
+    FinishLines(result, startsParagraph, format, reachedEnd);
+}
+
 LayoutResult LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd,
                           const LineFormat& format, std::size_t maxLines) {
-    bool reachedEnd = false;
-    LayoutResult result = FirstPass(window, startsParagraph, hyphenAtWindowEnd, format).Run(maxLines, reachedEnd);
-    FinishLines(result, startsParagraph, format, reachedEnd);
+    LayoutResult result;
+    LinePool pool;
+    LayOutWindow(window, startsParagraph, hyphenAtWindowEnd, format, maxLines, result, pool);
     return result;
 }
 

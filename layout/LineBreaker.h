@@ -30,5 +30,8 @@ constexpr int kMaxLayoutWindow = 32767;
 // would not have fitted on it).
 LayoutResult LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd,
                           const LineFormat& format, std::size_t maxLines = 0);
+// The same into `result`, whose lines go back to the pool first, with the lines taken from it.
+void LayOutWindow(std::string_view window, bool startsParagraph, bool hyphenAtWindowEnd, const LineFormat& format,
+                  std::size_t maxLines, LayoutResult& result, LinePool& pool);
 
 }  // namespace quillo

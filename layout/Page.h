@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout/LayoutResult.h"
 #include "text/Book.h"
@@ -27,6 +28,16 @@ struct Page {
     // The layout holds the page shown while no book is open (PageContext::blankPageText), not
     // lines of a book.
     bool blankPage = false;
+    // What laying the page out keeps from one page to the next for its storage alone: the text
+    // window as read and as laid out, lines given back, and the layouts a backward turn works in.
+    // A page turn thus needs no heap once these have grown to what a page needs.
+    struct Scratch {
+        std::vector<std::uint8_t> bytes;
+        NarrowString text;
+        LinePool pool;
+        LayoutResult backward;
+        LayoutResult probe;
+    } scratch;
 
     bool HasHighlight() const { return highlightStart >= 0 && highlightEnd >= 0; }
     void ClearHighlight() {

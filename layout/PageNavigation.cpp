@@ -43,14 +43,19 @@ bool EndsParagraph(std::string_view before) {
     return true;
 }
 
-NarrowString ReadLayoutWindow(Book& book, std::int32_t offset, std::int32_t length) {
-    NarrowString window = ReadTextWindow(book, offset, length);
-    NormalizeLineBreaks(window);
-    return window;
+// Reads the window into the page's own buffers and gives its normalised text, which stays valid
+// until the next read.
+std::string_view ReadLayoutWindow(Book& book, Page& page, std::int32_t offset, std::int32_t length) {
+    Page::Scratch& scratch = page.scratch;
+    ReadTextWindow(book, offset, length, scratch.bytes);
+    // Assigned from a pointer, which reuses the string's storage (from iterators it makes a new one).
+    scratch.text.assign(reinterpret_cast<const char*>(scratch.bytes.data()), scratch.bytes.size());
+    NormalizeLineBreaks(scratch.text);
+    return scratch.text;
 }
 
 void StartLayout(Page& page) {
-    page.layout.Clear();
+    page.scratch.pool.Recycle(page.layout);
     page.ClearHighlight();
     page.pageLength = 0;
     page.blankPage = false;
@@ -62,8 +67,9 @@ void LayOutBlankPage(const PageContext& context) {
     Page& page = context.page;
     if (context.blankPageText.empty() || (!page.layout.lines.empty() && !page.blankPage)) return;
     const LineFormat format{context.format.widths, context.format.lineWidth, LayoutSettings{}};
-    page.layout = LayOutWindow(context.blankPageText, true, false, format,
-                               static_cast<std::size_t>(std::max<std::int32_t>(1, context.linesPerPage)));
+    LayOutWindow(context.blankPageText, true, false, format,
+                 static_cast<std::size_t>(std::max<std::int32_t>(1, context.linesPerPage)), page.layout,
+                 page.scratch.pool);
     page.ClearHighlight();
     page.blankPage = true;
 }
@@ -78,13 +84,14 @@ constexpr std::int32_t kContinuationBytes = 64;
 // before. Then it is justified like every full line; a paragraph that ends with it, or room for
 // the next word, leaves it ragged.
 bool LastLineIsFull(const LayoutResult& layout, std::string_view text, std::size_t windowSize,
-                    const LineFormat& format) {
+                    const LineFormat& format, Page::Scratch& scratch) {
     if (layout.lines.empty() || text.size() <= windowSize) return false;
     const std::size_t c = layout.lines.size();
     const auto lineStart = static_cast<std::size_t>(c >= 2 ? layout.lineEnds[c - 2] : 0);
     if (lineStart >= windowSize) return false;
     const bool startsParagraph = lineStart > 0 && text[lineStart - 1] == '\n';
-    const LayoutResult line = LayOutWindow(text.substr(lineStart), startsParagraph, false, format, 1);
+    LayoutResult& line = scratch.probe;
+    LayOutWindow(text.substr(lineStart), startsParagraph, false, format, 1, line, scratch.pool);
     return !line.lineEnds.empty() && static_cast<std::size_t>(line.lineEnds[0]) <= windowSize - lineStart;
 }
 
@@ -139,11 +146,11 @@ void AdvanceAndLayOut(const PageContext& context) {
     // paragraph, and give the line breaks at the page's start the context they had in the window
     // of the page before.
     const std::int32_t behind = std::min(page.pageStart, kLookBehindWindow);
-    const NarrowString text = ReadLayoutWindow(book, page.pageStart - behind, behind + n);
-    const std::string_view window = std::string_view(text).substr(static_cast<std::size_t>(std::min<std::int64_t>(behind, text.size())));
-    const bool startsParagraph = EndsParagraph(std::string_view(text).substr(0, text.size() - window.size()));
-    page.layout = LayOutWindow(window, startsParagraph, false, context.format,
-                               static_cast<std::size_t>(linesPerPage) + 2);
+    const std::string_view text = ReadLayoutWindow(book, page, page.pageStart - behind, behind + n);
+    const std::string_view window = text.substr(static_cast<std::size_t>(std::min<std::int64_t>(behind, text.size())));
+    const bool startsParagraph = EndsParagraph(text.substr(0, text.size() - window.size()));
+    LayOutWindow(window, startsParagraph, false, context.format, static_cast<std::size_t>(linesPerPage) + 2,
+                 page.layout, page.scratch.pool);
 
     std::size_t shown = ShownLines(context);
     if (shown > 0) {
@@ -152,6 +159,7 @@ void AdvanceAndLayOut(const PageContext& context) {
         // the line that holds the word.
         LayoutResult& layout = page.layout;
         while (layout.lineEnds[shown - 1] == 0 && layout.lines.size() > shown) {
+            page.scratch.pool.Recycle(std::move(layout.lines.front()));
             layout.lines.erase(layout.lines.begin());
             layout.lineEnds.erase(layout.lineEnds.begin());
         }
@@ -174,17 +182,18 @@ void LayOutBackward(const PageContext& context) {
     const std::int32_t windowBytes = PageWindowBytes(context.format, context.linesPerPage);
     const std::int32_t windowStart = std::max(0, page.pageStart - windowBytes);
     const std::int32_t after = std::min(book.Size() - page.pageStart, kContinuationBytes);
-    const NarrowString text = ReadLayoutWindow(book, windowStart, page.pageStart - windowStart + after);
-    const std::string_view window = std::string_view(text).substr(0, static_cast<std::size_t>(page.pageStart - windowStart));
-    const std::string_view continuation = std::string_view(text).substr(window.size());
+    const std::string_view text = ReadLayoutWindow(book, page, windowStart, page.pageStart - windowStart + after);
+    const std::string_view window = text.substr(0, static_cast<std::size_t>(page.pageStart - windowStart));
+    const std::string_view continuation = text.substr(window.size());
 
     // A letter at the page start right after a vowel is taken to split a word there.
     const bool hyphenAtWindowEnd = !continuation.empty() && !window.empty() &&
                                    IsLetter(static_cast<std::uint8_t>(continuation[0])) &&
                                    IsVowel(static_cast<std::uint8_t>(window.back()));
-    LayoutResult layout = LayOutWindow(window, false, hyphenAtWindowEnd, context.format);
+    LayoutResult& layout = page.scratch.backward;
+    LayOutWindow(window, false, hyphenAtWindowEnd, context.format, 0, layout, page.scratch.pool);
     if (context.format.settings.justify && !window.empty() && window.back() != '\n' &&
-        LastLineIsFull(layout, text, window.size(), context.format)) {
+        LastLineIsFull(layout, text, window.size(), context.format, page.scratch)) {
         JustifyLine(layout.lines.back(), context.format.widths, context.format.lineWidth);
     }
 
@@ -205,6 +214,7 @@ void LayOutBackward(const PageContext& context) {
     page.pageStart -= page.pageLength;
     const std::int32_t shift = page.pageStart - windowStart;
     const auto dropped = static_cast<std::ptrdiff_t>(c - f);
+    for (std::ptrdiff_t i = 0; i < dropped; ++i) page.scratch.pool.Recycle(std::move(layout.lines[static_cast<std::size_t>(i)]));
     layout.lines.erase(layout.lines.begin(), layout.lines.begin() + dropped);
     layout.lineEnds.erase(layout.lineEnds.begin(), layout.lineEnds.begin() + dropped);
     // Offsets and line ends alike become relative to the new pageStart, as after a forward layout.
@@ -212,7 +222,8 @@ void LayOutBackward(const PageContext& context) {
         for (std::int16_t& offset : line.offsets) offset = static_cast<std::int16_t>(offset - shift);
     }
     for (std::int32_t& end : layout.lineEnds) end -= shift;
-    page.layout = std::move(layout);
+    // The page keeps the lines; the empty layout it had keeps its storage for the next turn back.
+    std::swap(page.layout, layout);
     Repaint(context);
 }
 

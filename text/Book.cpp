@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "text/CodePage.h"
@@ -76,29 +77,50 @@ void NormalizeLineBreaks(NarrowString& window) {
     //
     // "Same line": the line feed that ends an empty (or blank) line must stay, or the empty line
     // between two paragraphs would vanish and the next paragraph start with a stray space.
+    //
+    // Between two bytes that may change (CR, LF, 0x1E) only the nearest non-blank byte before the
+    // second one matters, so the text between them is skipped, found by searching for each of the
+    // three bytes in turn, and looked at only backwards from the next one over its blanks.
     char* const text = window.data();  // a local pointer: the stores below cannot move it
     const std::size_t n = window.size();
     bool lineHasText = false;       // a non-blank byte lies before i on the current line
     bool afterSentenceEnd = false;  // the nearest non-blank byte before i ends a sentence
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t flags = kLineFlags[static_cast<std::uint8_t>(text[i])];
-        if (flags & kRewritten) {
-            if (text[i] == '\r') {
-                text[i] = ' ';
-            } else if (text[i] == '\x1E') {
-                text[i] = '-';
-            } else {
-                const bool nextStartsText = i + 1 < n && (kLineFlags[static_cast<std::uint8_t>(text[i + 1])] & kNonBlank);
-                if (lineHasText && nextStartsText && !afterSentenceEnd) {
-                    text[i] = ' ';
-                } else {
-                    lineHasText = false;  // this line feed ends a line; the next starts afresh
-                }
-            }
+    // Where the next CR, LF and 0x1E lie at or after i (n for none), searched again once passed.
+    std::size_t next[3] = {0, 0, 0};
+    const char kChanged[3] = {'\r', '\n', '\x1E'};
+    auto find = [&](int k, std::size_t from) {
+        const void* at = std::memchr(text + from, kChanged[k], n - from);
+        next[k] = at ? static_cast<std::size_t>(static_cast<const char*>(at) - text) : n;
+    };
+    for (int k = 0; k < 3; ++k) find(k, 0);
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t j = std::min({next[0], next[1], next[2]});
+        std::size_t last = j;
+        while (last > i && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+        if (last > i) {
+            lineHasText = true;
+            afterSentenceEnd = (kLineFlags[static_cast<std::uint8_t>(text[last - 1])] & kSentenceEnd) != 0;
         }
-        const bool nonBlank = flags & kNonBlank;
-        lineHasText = lineHasText || nonBlank;
-        afterSentenceEnd = nonBlank ? (flags & kSentenceEnd) != 0 : afterSentenceEnd;
+        if (j == n) break;
+        if (text[j] == '\r') {
+            text[j] = ' ';
+            find(0, j + 1);
+        } else if (text[j] == '\x1E') {
+            text[j] = '-';
+            lineHasText = true;
+            afterSentenceEnd = false;
+            find(2, j + 1);
+        } else {
+            const bool nextStartsText = j + 1 < n && (kLineFlags[static_cast<std::uint8_t>(text[j + 1])] & kNonBlank);
+            if (lineHasText && nextStartsText && !afterSentenceEnd) {
+                text[j] = ' ';
+            } else {
+                lineHasText = false;  // this line feed ends a line; the next starts afresh
+            }
+            find(1, j + 1);
+        }
+        i = j + 1;
     }
 }
 

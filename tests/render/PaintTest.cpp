@@ -223,10 +223,16 @@ TEST_F(ReaderPaint, APaintOverTheLastOneShowsWhatAFreshFrameShows) {
         const int width = c.orientation % 2 ? 600 : 450;
         const int height = c.orientation % 2 ? 450 : 600;
         Prepare(width, height, c.orientation, c.showPane);
-        if (c.highlightFirst) {
-            page_.highlightStart = page_.layout.lines[1].offsets[2];
-            page_.highlightEnd = page_.layout.lines[1].offsets[9];
-        }
+        // A match from a line long enough for it into the next one.
+        auto highlight = [this] {
+            const std::vector<LayoutLine>& lines = page_.layout.lines;
+            std::size_t i = 0;
+            while (i + 1 < lines.size() && (lines[i].offsets.size() < 10 || lines[i + 1].offsets.size() < 10)) ++i;
+            ASSERT_LT(i + 1, lines.size());
+            page_.highlightStart = lines[i].offsets[3];
+            page_.highlightEnd = lines[i + 1].offsets[6];
+        };
+        if (c.highlightFirst) highlight();
         PageInk ink;
         Bitmap frame(width, height, kProbe);
         Canvas canvas(frame);
@@ -248,10 +254,7 @@ TEST_F(ReaderPaint, APaintOverTheLastOneShowsWhatAFreshFrameShows) {
         }
         Prepare(width, height, c.orientation, c.showPane);
         ASSERT_GT(page_.layout.lines.size(), 4u) << name;
-        if (c.highlightNext) {
-            page_.highlightStart = page_.layout.lines[2].offsets[3];
-            page_.highlightEnd = page_.layout.lines[3].offsets[6];
-        }
+        if (c.highlightNext) highlight();
         PaintInput second = Input();
         second.ink = &ink;
         Bitmap other(width, height, kProbe);

@@ -120,6 +120,42 @@ TEST(Book, NormalizeLineBreaks) {
     }
 }
 
+// The rule byte by byte, as it reads: what the fast pass that skips between the bytes it may
+// change must agree with.
+std::string NormalizedByTheRule(std::string text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto sentenceEnd = [](char c) { return c == '.' || c == '!' || c == '?' || c == ';'; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            text[i] = ' ';
+        } else if (text[i] == '\x1E') {
+            text[i] = '-';
+        } else if (text[i] == '\n' && i + 1 < text.size() && !blank(text[i + 1])) {
+            // The nearest non-blank byte before, on this line.
+            std::size_t j = i;
+            while (j > 0 && blank(text[j - 1]) && text[j - 1] != '\n') --j;
+            if (j > 0 && text[j - 1] != '\n' && !sentenceEnd(text[j - 1])) text[i] = ' ';
+        }
+    }
+    return text;
+}
+
+TEST(Book, NormalizeLineBreaksAgreesWithTheRuleOnMixedText) {
+    // Texts made of the bytes that matter, in runs long and short, so that the skipping meets
+    // every neighbourhood of a line break: joined lines, sentence ends before blanks, empty
+    // lines, CR LF pairs, 0x1E at the start and end.
+    const char alphabet[] = {'a', 'b', ' ', ' ', '\t', '\r', '\n', '\n', '.', ',', '!', '\x1E', '?', ';'};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(next() % 40, 'a');
+        for (char& c : text) c = alphabet[next() % sizeof alphabet];
+        std::string fast = text;
+        NormalizeLineBreaks(fast);
+        ASSERT_EQ(fast, NormalizedByTheRule(text)) << ::testing::PrintToString(text);
+    }
+}
+
 struct SnippetCase {
     std::string file;
     std::int64_t offset;
