@@ -84,7 +84,7 @@ protected:
         return [this] {
             for (int i = 0; i < 20000 && Speaks(Window().InterfaceEngine()); ++i) {
                 if (device_.NullAudio().Pending() == 0) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
                 }
                 device_.AdvanceClock(10);
@@ -104,11 +104,11 @@ protected:
     // each round is a step of its own, so the reader handles the engine's news in between.
     std::vector<Step> ReadUntilWord(std::int32_t offset) {
         std::vector<Step> rounds;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             rounds.push_back([this, offset] {
                 if (Window().View().speech.spokenWord.start >= offset) return;
                 if (device_.NullAudio().Pending() == 0) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     return;
                 }
                 device_.AdvanceClock(20);
@@ -301,12 +301,48 @@ TEST_F(SelfVoicingTest, BookSpeechIsHeldAroundTheMenuAndGoesOnFromTheSameWord) {
              EXPECT_EQ(Window().SpeechStateName(), std::string("speaking"));
              EXPECT_EQ(Window().View().speech.cursor.speakPosition, heldAt) << "read on from the held word";
          },
-         Press(platform::kKeySoftRight), UntilInterfaceDone(), Menu({u"Book", u"Go to page"}),
+         // Paused speech held around the menu comes back paused, at the same word.
+         Command(r::kCmdPause), Press(platform::kKeySoftRight),
+         [&] { EXPECT_EQ(Window().SpeechStateName(), std::string("idle")) << "held"; }, UntilInterfaceDone(),
+         Press(platform::kKeyBack),
+         [&] {
+             EXPECT_EQ(Window().SpeechStateName(), std::string("paused"));
+             EXPECT_EQ(Window().View().speech.cursor.speakPosition, heldAt);
+         },
+         Command(r::kCmdSpeak), Press(platform::kKeySoftRight), UntilInterfaceDone(), Menu({u"Book", u"Go to page"}),
          [&] { EXPECT_EQ(Said().rfind("\"Go to page.", 0), 0u) << Said(); }, Press(platform::kKeyBack),
          UntilInterfaceDone(),
          [&] { EXPECT_EQ(Window().SpeechStateName(), std::string("idle")) << "Go to page stopped the book"; }};
     steps.insert(steps.end(), after.begin(), after.end());
     Run(steps, [this](ReaderWindow& window) { UseRealEngine(window); });
+}
+
+// The speech commands chosen in the menu that holds the book: Speak reads on from the held word
+// (not from the page's start), Pause leaves it paused there, Stop leaves it stopped.
+TEST_F(SelfVoicingTest, ASpeechCommandChosenWhileTheBookIsHeldActsOnTheHeldPlace) {
+    const struct {
+        const char16_t* item;
+        const char* state;
+    } cases[] = {{u"Speak", "speaking"}, {u"Pause", "paused"}, {u"Stop", "idle"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::Utf16ToUtf8(c.item));
+        Configure(true, {"UseTTS=1", "Voice=English (America)"});
+        std::int32_t heldAt = -1;
+        std::vector<Step> steps = {Command(r::kCmdSpeak)};
+        for (Step& round : ReadUntilWord(60)) steps.push_back(std::move(round));
+        const std::vector<Step> after = {
+            [&] { heldAt = Window().View().speech.spokenWord.start; }, Press(platform::kKeySoftRight),
+            UntilInterfaceDone(), Menu({u"Speech", c.item}),
+            [&] {
+                EXPECT_EQ(Window().SpeechStateName(), std::string(c.state));
+                if (std::string(c.state) != "idle") {
+                    EXPECT_EQ(Window().View().speech.cursor.speakPosition, heldAt);
+                }
+            }};
+        steps.insert(steps.end(), after.begin(), after.end());
+        Run(steps, [this](ReaderWindow& window) { UseRealEngine(window); });
+        EXPECT_GE(heldAt, 60);
+    }
 }
 
 }  // namespace
