@@ -30,17 +30,25 @@ InterfaceVoice::~InterfaceVoice() {
 }
 
 bool InterfaceVoice::Start(const SpeechProvider& provider, const Settings& settings, std::function<void()> notify) {
-    if (!engine_ && provider.createEngine) engine_ = provider.createEngine();
+    if (engine_) return true;
+    if (failed_ || !provider.createEngine) return false;
+    engine_ = provider.createEngine();
+    failed_ = !engine_;
     if (!engine_) return false;
     if (provider.voices) {
         const std::vector<InstalledVoiceInfo> voices = provider.voices();
         if (const InstalledVoiceInfo* voice = InterfaceVoiceOf(voices)) engine_->SetVoice(voice->name.c_str());
     }
-    engine_->SetRate(settings.rate);
-    engine_->SetVolume(settings.volume);
+    ApplySettings(settings);
     engine_->SetEventInterest(EndOfText);
     engine_->SetNotify(std::move(notify));
     return true;
+}
+
+void InterfaceVoice::ApplySettings(const Settings& settings) {
+    if (!engine_) return;
+    engine_->SetRate(settings.rate);
+    engine_->SetVolume(settings.volume);
 }
 
 void InterfaceVoice::Say(const std::u16string& words) {

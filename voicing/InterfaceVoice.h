@@ -24,8 +24,11 @@ public:
 
     // Makes the engine (once) and gives it the English voice, the volume and the rate of the
     // settings, and the notification, which is called on any thread whenever events wait. False
-    // when no engine can be made; words are still kept then, only not heard.
+    // when no engine can be made; words are still kept then, only not heard, and no engine is
+    // asked for again.
     bool Start(const SpeechProvider& provider, const Settings& settings, std::function<void()> notify);
+    // The settings' volume and rate, for the words said from now on.
+    void ApplySettings(const Settings& settings);
     bool HasEngine() const { return engine_ != nullptr; }
     SpeechEngine* Engine() const { return engine_.get(); }
 
@@ -41,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<SpeechEngine> engine_;
+    bool failed_ = false;
     std::u16string lastSaid_;
 };
 

@@ -133,7 +133,15 @@ std::size_t FocusedControl(const std::vector<ControlModel>& controls) {
 
 std::u16string DialogWords(const platform::WindowModel& dialog) {
     std::u16string words = dialog.title;
-    AddSentence(words, ControlWords(dialog.controls, FocusedControl(dialog.controls)));
+    const std::size_t focused = FocusedControl(dialog.controls);
+    if (focused < dialog.controls.size()) {
+        AddSentence(words, ControlWords(dialog.controls, focused));
+        return words;
+    }
+    // A dialog that only shows something (About) is told by what its labels say.
+    for (const ControlModel& control : dialog.controls) {
+        if (IsLabel(control)) AddSentence(words, control.text);
+    }
     return words;
 }
 

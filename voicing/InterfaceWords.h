@@ -21,8 +21,8 @@ std::u16string ControlWords(const std::vector<platform::ControlModel>& controls,
 // A control's value alone, as it is told after the user changed it: "10", "checked", "folder sub".
 std::u16string ValueWords(const platform::ControlModel& control);
 
-// A dialog's caption followed by its focused control (the caption alone without one):
-// "Voice settings. Enable Text-To-Speech, check box, checked".
+// A dialog's caption followed by its focused control: "Voice settings. Enable Text-To-Speech,
+// check box, checked"; without one, by the texts of its labels.
 std::u16string DialogWords(const platform::WindowModel& dialog);
 
 // The selected item of one open pop-up, with its place among the items that are not separators:

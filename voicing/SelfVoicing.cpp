@@ -66,7 +66,6 @@ bool SelfVoicing::IsOn() const {
 }
 
 bool SelfVoicing::EnsureVoice() {
-    if (voice_.HasEngine()) return true;
     ReaderContext context = context_();
     const platform::WindowHandle window = reader_.Handle();
     return voice_.Start(context.speech.provider, context.settings,
@@ -127,8 +126,12 @@ void SelfVoicing::BeforeCommand(int command, bool stopsSpeech) {
 }
 
 void SelfVoicing::AfterCommand(int command) {
-    // The voice dialog may have switched the speaking on.
+    // The voice dialog may have switched the speaking on, or changed the volume and the rate.
     if (IsOn()) EnsureVoice();
+    if (command == r::kCmdVoice) {
+        ReaderContext context = context_();
+        voice_.ApplySettings(context.settings);
+    }
     for (const int jump : kJumpCommands) {
         if (jump == command && IsOn()) {
             pending_.page = true;

@@ -98,8 +98,12 @@ TEST(InterfaceWords, ADialogSaysItsCaptionThenItsFocusedControl) {
                        Spun(Make("edit", u"10", u"10"))};
     dialog.controls[2].focus = true;
     EXPECT_EQ(Utf8(DialogWords(dialog)), "Voice settings. Volume, spin box, 10");
-    dialog.controls[2].focus = false;
-    EXPECT_EQ(Utf8(DialogWords(dialog)), "Voice settings") << "without a focused control, the caption alone";
+    platform::WindowModel about;
+    about.title = u"About Quillo";
+    about.controls = {Make("icon", u""), Make("label", u"Quillo 0.2.0"), Make("label", u""),
+                      Make("label", u"A book reader.")};
+    EXPECT_EQ(Utf8(DialogWords(about)), "About Quillo. Quillo 0.2.0. A book reader.")
+        << "without a focused control, the labels say what the dialog shows";
 }
 
 MenuItemModel Item(std::string kind, std::u16string text, bool selected = false) {
