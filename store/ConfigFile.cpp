@@ -159,20 +159,19 @@ bool ConfigFile::Save(LinkSave links) {
     return true;
 }
 
-void ConfigFile::SetInt(const NarrowString& key, std::int32_t value) {
-    entries_[key] = std::to_string(value);
+void ConfigFile::Store(const NarrowString& key, NarrowString text) {
+    auto [it, added] = entries_.try_emplace(key);
+    // An empty value reads back as no entry at all, so adding one changes nothing on disk.
+    if (added ? text.empty() : it->second == text) return;
+    it->second = std::move(text);
     dirty_ = true;
 }
 
-void ConfigFile::SetFlag(const NarrowString& key, bool value) {
-    entries_[key] = NarrowString(1, value ? '1' : '0');
-    dirty_ = true;
-}
+void ConfigFile::SetInt(const NarrowString& key, std::int32_t value) { Store(key, std::to_string(value)); }
 
-void ConfigFile::SetText(const NarrowString& key, const NarrowString& value) {
-    entries_[key] = WithoutLineFeeds(value);
-    dirty_ = true;
-}
+void ConfigFile::SetFlag(const NarrowString& key, bool value) { Store(key, NarrowString(1, value ? '1' : '0')); }
+
+void ConfigFile::SetText(const NarrowString& key, const NarrowString& value) { Store(key, WithoutLineFeeds(value)); }
 
 void ConfigFile::SetWide(const NarrowString& key, const WideString& value) { SetText(key, WideToWorking(value)); }
 

@@ -67,8 +67,9 @@ public:
     // false with the old file untouched and the store still dirty otherwise.
     bool Save(LinkSave links = LinkSave::kReplaceTarget);
 
-    // Each creates or replaces the entry and marks the store dirty, also when the value is the one
-    // already stored. A line feed cannot be stored inside a value (it would end the line and the
+    // Each creates or replaces the entry and marks the store dirty when the stored text changes (an
+    // empty value counts as none, which is how it reads back): a run that sets every key to what it
+    // already holds (the settings at every exit) writes nothing and syncs no disk. A line feed cannot be stored inside a value (it would end the line and the
     // rest would be read as an entry of its own), so each is stored as a space.
     void SetInt(const NarrowString& key, std::int32_t value);
     void SetFlag(const NarrowString& key, bool value);
@@ -89,6 +90,9 @@ public:
     NarrowString FormatText() const;
 
 private:
+    // Sets the entry's stored text, marking the store dirty when it changes.
+    void Store(const NarrowString& key, NarrowString text);
+
     WideString path_;
     Entries entries_;
     bool dirty_ = false;

@@ -279,6 +279,37 @@ TEST_F(ReaderStart, ThePositionSurvivesAnExitAndARestart) {
     }});
 }
 
+// The file's identity: a save writes a new file and renames it over the old one, so a file that
+// was not saved keeps its inode.
+ino_t Inode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(ReaderStart, AnExitWritesOnlyTheFilesWhoseEntriesChanged) {
+    const std::string book = CopySample("english.txt");
+    WriteConfig({"File=" + book});
+    Run({Press(kKeySoftLeft)});
+    const std::string config = ConfigText();
+    const std::string state = ReadBytes(book + ".trc");
+    const ino_t configInode = Inode(HomeFile("quillo.cfg"));
+    const ino_t stateInode = Inode(book + ".trc");
+    ASSERT_NE(configInode, 0u);
+    ASSERT_NE(stateInode, 0u);
+
+    // A run that changes nothing writes nothing.
+    Run({[&] { EXPECT_EQ(Window().Text(), u"english.txt"); }});
+    EXPECT_EQ(Inode(HomeFile("quillo.cfg")), configInode);
+    EXPECT_EQ(Inode(book + ".trc"), stateInode);
+    EXPECT_EQ(ConfigText(), config);
+
+    // A page turn changes the book's state file alone.
+    Run({Press(kKeySoftLeft)});
+    EXPECT_EQ(Inode(HomeFile("quillo.cfg")), configInode);
+    EXPECT_NE(Inode(book + ".trc"), stateInode);
+    EXPECT_NE(ReadBytes(book + ".trc"), state);
+}
+
 TEST_F(ReaderStart, ABookNamedInTheConfigurationThatIsGoneIsNotOpenedAndItsEntryStays) {
     WriteConfig({"File=" + HomeFile("gone.txt"), "MRU=" + HomeFile("gone.txt") + ";"});
     Run({[&] {

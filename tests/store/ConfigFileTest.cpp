@@ -118,11 +118,37 @@ TEST(ConfigFile, SavingACleanStoreWritesNothing) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(ReadBytes(folder.Native("clean.cfg")), original);
 
-    // Setting the value the key already has still rewrites the file.
+    // Setting what the keys already hold changes nothing, in every form of setting: the file (and
+    // its comment) stays as it was. A value that differs, or a new key, rewrites it.
     store.SetText("k", "v");
-    EXPECT_TRUE(store.IsDirty());
+    store.SetInt("n", 7);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("n", 7);
+    store.SetText("k", "v");
+    store.SetWide("k", u"v");
+    store.SetText("none", "");  // an empty value reads back as no entry
+    EXPECT_FALSE(store.IsDirty());
+    const std::string saved = ReadBytes(folder.Native("clean.cfg"));
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(ReadBytes(folder.Native("clean.cfg")), "k=v\r\n");
+    EXPECT_EQ(ReadBytes(folder.Native("clean.cfg")), saved);
+    EXPECT_EQ(saved, "k=v\r\nn=7\r\n");
+
+    const struct {
+        const char* key;
+        const char* value;
+        const char* file;
+    } changes[] = {
+        // The empty entry goes out with the next save, as the reader has always written it.
+        {"k", "w", "k=w\r\nn=7\r\nnone=\r\n"},
+        {"n", "8", "k=w\r\nn=8\r\nnone=\r\n"},
+        {"a", "1", "a=1\r\nk=w\r\nn=8\r\nnone=\r\n"},
+    };
+    for (const auto& change : changes) {
+        store.SetText(change.key, change.value);
+        EXPECT_TRUE(store.IsDirty()) << change.key;
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(ReadBytes(folder.Native("clean.cfg")), change.file) << change.key;
+    }
 }
 
 TEST(ConfigFile, SaveWithoutPathFails) {
