@@ -102,7 +102,6 @@ std::span<const platform::MessageMapEntry<ReaderWindow>> ReaderWindow::MessageMa
 
 ReaderWindow::ReaderWindow()
     : Dialog({resources::kReaderDialog, resources::kReaderMenuBar}), services_(std::make_unique<Services>(*this)), statusBitmaps_(LoadStatusBitmaps()) {
-    hooks_.repaint = [this] { Repaint(); };
     speech_.spokenWordChanged = [this] { MoveReadAlongMark(); };
     voicing_ = std::make_unique<SelfVoicing>(*this, [this] { return Context(); }, [this] { return StatusFacts(); });
 }
@@ -329,7 +328,7 @@ std::optional<std::intptr_t> ReaderWindow::OnSpeechNotification(const Message&) 
 
 void ReaderWindow::AttachSpeechEngine(std::unique_ptr<SpeechEngine> engine) {
     speech_.engine = std::move(engine);
-    if (speech_.engine && IsCreated()) speech_.engine->SetNotify(PostSpeechNotification(Handle()));
+    if (speech_.engine && IsCreated()) speech_.engine->SetNotify(PostSpeechNotification(*this));
 }
 
 void ReaderWindow::SetSpeechProvider(SpeechProvider provider) { speech_.provider = std::move(provider); }
@@ -476,7 +475,7 @@ PageContext ReaderWindow::Paging() {
     const PageGeometry geometry = Geometry();
     LineFormat format{fonts_.widths, geometry.lineWidth,
                       LayoutSettings{settings_.hyphenate, settings_.justify, settings_.smartText}};
-    return PageContext{bookState_.book, page_, format, geometry.linesPerPage, &hooks_, welcomeText_};
+    return PageContext{bookState_.book, page_, format, geometry.linesPerPage, services_.get(), welcomeText_};
 }
 
 void ReaderWindow::Relayout() { quillo::Relayout(Paging()); }

@@ -201,7 +201,6 @@ private:
     platform::LogFont statusDescription_;
     std::int32_t statusFontHeight_ = 13;
     RotatedFonts fonts_;
-    PageHooks hooks_;
 
     platform::MenuBar* menuBar_ = nullptr;
     FullScreenRects rects_;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "layout/PageNavigation.h"
 #include "settings/KeyMap.h"
 #include "support/Strings.h"
 
@@ -29,7 +30,8 @@ struct PageContext;
 struct Settings;
 struct SpeechSession;
 
-class ReaderServices {
+// The page's hooks are the services' own Repaint: a layout repaints the way a command asks for it.
+class ReaderServices : public PageHooks {
 public:
     virtual ~ReaderServices() = default;
 
@@ -37,11 +39,11 @@ public:
     virtual platform::Window& DialogOwner() = 0;
 
     // Paging over the open book with the window's fonts and page geometry as they are now; every
-    // layout through it ends with a repaint. Laying the same page out again is
+    // layout through it ends with a repaint (Repaint below). Laying the same page out again is
     // Relayout(Paging()).
     virtual PageContext Paging() = 0;
     // The page repainted as it is.
-    virtual void Repaint() = 0;
+    void Repaint() override = 0;
     // Makes the text and status fonts and the width table again from the settings, after the
     // font, the orientation or the status flags changed. Lay out again afterwards.
     virtual void RotateFonts() = 0;

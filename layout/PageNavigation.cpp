@@ -10,7 +10,7 @@ namespace quillo {
 namespace {
 
 void Repaint(const PageContext& context) {
-    if (context.hooks && context.hooks->repaint) context.hooks->repaint();
+    if (context.hooks) context.hooks->Repaint();
 }
 
 std::size_t ShownLines(const PageContext& context) {

@@ -2,11 +2,11 @@
 // offset. Each operation works on what the reader window owns (the book, the page, the width
 // table and the text settings) and on the page geometry of the moment, handed in as a
 // PageContext that the window builds whenever it calls. What the window itself must do after a
-// layout (repaint) comes back to it through PageHooks.
+// layout (repaint) it is asked through PageHooks, which the reader's services implement, so that a
+// layout and a command ask for a repaint the same way.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "layout/LineFormat.h"
@@ -15,10 +15,14 @@
 
 namespace quillo {
 
-struct PageHooks {
+class PageHooks {
+public:
     // Every layout ends with a complete repaint of the window (which also drops any pending
     // status-only repaint).
-    std::function<void()> repaint;
+    virtual void Repaint() = 0;
+
+protected:
+    ~PageHooks() = default;
 };
 
 struct PageContext {
@@ -26,7 +30,7 @@ struct PageContext {
     Page& page;
     LineFormat format;               // width table, line width, hyphenate/justify/smart
     std::int32_t linesPerPage = 1;   // taken as 1 when smaller: a page always shows one line
-    const PageHooks* hooks = nullptr;
+    PageHooks* hooks = nullptr;  // none: nothing is repainted
     // cp1251 text shown on the page while no book is open, laid out ragged like a book's first
     // page; empty for an empty page.
     std::string_view blankPageText = {};

@@ -21,12 +21,14 @@ constexpr char kVoiceKey[] = "Voice";
 
 }  // namespace
 
-std::function<void()> PostSpeechNotification(platform::WindowHandle window) {
-    return [window] { platform::Post(window, kSpeechNotifyMessage, 0, static_cast<std::intptr_t>(window)); };
+std::function<void()> PostSpeechNotification(const platform::Window& window) {
+    return [poster = window.Poster()] {
+        poster.Post(kSpeechNotifyMessage, 0, static_cast<std::intptr_t>(poster.Window()));
+    };
 }
 
 bool SetReaderNotification(SpeechEngine& engine, ReaderServices& services) {
-    return engine.SetNotify(PostSpeechNotification(services.DialogOwner().Handle())) >= 0;
+    return engine.SetNotify(PostSpeechNotification(services.DialogOwner())) >= 0;
 }
 
 void ApplyVoiceParameters(SpeechEngine& engine, const Settings& settings) {

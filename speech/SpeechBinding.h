@@ -26,9 +26,10 @@ extern const char kCallbackNotSetMessage[];    // "Error: can't set TTS callback
 // The message the reader window gets when speech events are waiting.
 constexpr std::uint32_t kSpeechNotifyMessage = platform::kMsgUser + 1;
 
-// The engine's notification for the window: posts kSpeechNotifyMessage to it, with the window's
-// handle as the value. Safe on any thread.
-std::function<void()> PostSpeechNotification(platform::WindowHandle window);
+// The engine's notification for the window: posts kSpeechNotifyMessage to it through the window's
+// poster, with the window's handle as the value. Safe on any thread, and a no-op once the window
+// or its window system is gone.
+std::function<void()> PostSpeechNotification(const platform::Window& window);
 // Gives the engine the notification for the reader window; false when the engine refuses.
 bool SetReaderNotification(SpeechEngine& engine, ReaderServices& services);
 // Hands rate and pitch (sign-extended) and volume (unsigned) to the engine; results are ignored.

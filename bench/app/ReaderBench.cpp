@@ -129,7 +129,7 @@ BENCHMARK(BM_OpenBook)->ArgName("KiB")->Arg(10)->Arg(1 << 20)->Unit(benchmark::k
 // the large size are timed.
 void BM_ResizeTo1200x1600(benchmark::State& state) {
     WithReader(LongBook(), [&](ReaderWindow& window) {
-        platform::WindowSystem& system = *platform::WindowSystem::Current();
+        platform::WindowSystem& system = *window.System();
         for (auto _ : state) {
             system.Shell().ResizeScreen(1200, 1600);
             system.Compositor().UpdateScreen();

@@ -120,9 +120,8 @@ const BookFile& HugeBook() {
 struct Reader {
     Book book;
     Page page;
-    PageHooks hooks{[] {}};
     PageContext Context() {
-        return {book, page, {Widths(), kLineWidth, kAllOn}, LinesPerPage(), &hooks};
+        return {book, page, {Widths(), kLineWidth, kAllOn}, LinesPerPage(), nullptr};
     }
 };
 

@@ -65,7 +65,7 @@ struct PaintReader {
                                         CharacterHeight(fonts.textFont.Description().height), margins});
     }
     PageContext Context() {
-        return {book, page, {fonts.widths, geometry.lineWidth, {true, true, true}}, geometry.linesPerPage, &hooks};
+        return {book, page, {fonts.widths, geometry.lineWidth, {true, true, true}}, geometry.linesPerPage, nullptr};
     }
     PaintInput Input() const {
         StatusBarInput status{fonts.statusFont, statusHeight, bitmaps};
@@ -90,7 +90,6 @@ struct PaintReader {
     PageGeometry geometry;
     Book book;
     Page page;
-    PageHooks hooks{[] {}};
     platform::Bitmap window;
     // As the reader window keeps it: the next paint fills only what the last one drew.
     mutable PageInk ink;

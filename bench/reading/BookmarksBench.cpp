@@ -38,8 +38,7 @@ std::string BookmarkedBook() {
     return file;
 }
 
-bool BookmarksDialogActive() {
-    platform::WindowSystem* system = platform::WindowSystem::Current();
+bool BookmarksDialogActive(platform::WindowSystem* system) {
     auto* dialog = system ? dynamic_cast<platform::Dialog*>(system->Input().ActiveWindow()) : nullptr;
     return dialog && dialog->TemplateId() == resources::kBookmarksDialog;
 }
@@ -65,7 +64,7 @@ void BM_AddThenAllBookmarksThenGo(benchmark::State& state) {
             }
             const std::size_t count = reader->View().bookState.bookmarks.size();
             state.counters["bookmarks"] = static_cast<double>(count);
-            if (count < kBookmarkCount || BookmarksDialogActive() ||
+            if (count < kBookmarkCount || BookmarksDialogActive(&system) ||
                 reader->View().page.pageStart > 1000) {
                 state.SkipWithError("the dialog did not go to the first bookmark");
             }

@@ -11,51 +11,72 @@
 
 namespace quillo::platform {
 
-EventLoop::EventLoop(WindowSystem& system, Device& device) : system_(system), device_(device) {}
+namespace {
+
+// Queues the message when the box still has a loop and the window is live, and wakes the loop. The
+// device is woken under the mutex, so the loop cannot end (and the device go) in between.
+bool PostTo(PostBox& box, const Message& message) {
+    std::lock_guard lock(box.mutex);
+    if (!box.device || !box.liveHandles.contains(message.window)) return false;
+    box.queue.push_back(message);
+    box.device->Wake();
+    return true;
+}
+
+}  // namespace
+
+bool MessagePoster::Post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const {
+    return box_ && PostTo(*box_, {window_, message, wParam, lParam});
+}
+
+EventLoop::EventLoop(WindowSystem& system, Device& device)
+    : system_(system), device_(device), box_(std::make_shared<PostBox>()) {
+    box_->device = &device;
+}
+
+EventLoop::~EventLoop() {
+    std::lock_guard lock(box_->mutex);
+    box_->device = nullptr;
+    box_->liveHandles.clear();
+    box_->queue.clear();
+    box_->steps.clear();
+}
 
 // ---- Messages
 
 bool EventLoop::Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    {
-        std::lock_guard lock(queueMutex_);
-        if (!liveHandles_.contains(window)) return false;
-        queue_.push_back({window, message, wParam, lParam});
-    }
-    device_.Wake();
-    return true;
+    return PostTo(*box_, {window, message, wParam, lParam});
 }
 
 std::size_t EventLoop::PendingMessages() const {
-    std::lock_guard lock(queueMutex_);
-    return queue_.size();
+    std::lock_guard lock(box_->mutex);
+    return box_->queue.size();
 }
 
 void EventLoop::PostStep(std::function<void()> step) {
-    {
-        std::lock_guard lock(queueMutex_);
-        steps_.push_back(std::move(step));
-    }
-    device_.Wake();
+    std::lock_guard lock(box_->mutex);
+    box_->steps.push_back(std::move(step));
+    if (box_->device) box_->device->Wake();
 }
 
 void EventLoop::AddWindow(WindowHandle window) {
-    std::lock_guard lock(queueMutex_);
-    liveHandles_.insert(window);
+    std::lock_guard lock(box_->mutex);
+    box_->liveHandles.insert(window);
 }
 
 void EventLoop::ForgetWindow(WindowHandle window) {
     std::erase_if(timers_, [window](const Timer& t) { return t.window == window; });
-    std::lock_guard lock(queueMutex_);
-    liveHandles_.erase(window);
+    std::lock_guard lock(box_->mutex);
+    box_->liveHandles.erase(window);
 }
 
 bool EventLoop::DeliverOnePosted() {
     Message message;
     {
-        std::lock_guard lock(queueMutex_);
-        if (queue_.empty()) return false;
-        message = queue_.front();
-        queue_.pop_front();
+        std::lock_guard lock(box_->mutex);
+        if (box_->queue.empty()) return false;
+        message = box_->queue.front();
+        box_->queue.pop_front();
     }
     if (Window* window = system_.FromHandle(message.window)) system_.Send(*window, message.id, message.wParam, message.lParam);
     return true;
@@ -64,10 +85,10 @@ bool EventLoop::DeliverOnePosted() {
 bool EventLoop::RunOneStep() {
     std::function<void()> step;
     {
-        std::lock_guard lock(queueMutex_);
-        if (steps_.empty()) return false;
-        step = std::move(steps_.front());
-        steps_.pop_front();
+        std::lock_guard lock(box_->mutex);
+        if (box_->steps.empty()) return false;
+        step = std::move(box_->steps.front());
+        box_->steps.pop_front();
     }
     if (step) step();
     return true;

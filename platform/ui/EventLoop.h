@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_set>
@@ -22,11 +23,22 @@
 namespace quillo::platform {
 
 class Device;
+
+// The part of the loop other threads reach: the posted messages and steps, the windows they may go
+// to, and the device to wake, which is let go of (under the mutex) when the loop ends.
+struct PostBox {
+    std::mutex mutex;
+    std::deque<Message> queue;
+    std::deque<std::function<void()>> steps;
+    std::unordered_set<WindowHandle> liveHandles;
+    Device* device = nullptr;
+};
 class WindowSystem;
 
 class EventLoop {
 public:
     EventLoop(WindowSystem& system, Device& device);
+    ~EventLoop();
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
 
@@ -34,6 +46,8 @@ public:
     // Safe from any thread. False when the window does not exist; a message whose window is gone
     // by the time it is delivered is dropped.
     bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    // What another thread posts to the window through; it outlives the loop and fails after it.
+    MessagePoster PosterFor(WindowHandle window) const { return {box_, window}; }
     std::size_t PendingMessages() const;
     // Runs the step on the UI thread at the top of the innermost loop, as if it were input. Safe
     // from any thread.
@@ -73,11 +87,8 @@ private:
 
     WindowSystem& system_;
     Device& device_;
-    // The queue and the set of live handles are shared with Post on other threads.
-    mutable std::mutex queueMutex_;
-    std::deque<Message> queue_;
-    std::deque<std::function<void()>> steps_;
-    std::unordered_set<WindowHandle> liveHandles_;
+    // The queue and the set of live handles, shared with posters on other threads.
+    std::shared_ptr<PostBox> box_;
     std::vector<Timer> timers_;
 };
 

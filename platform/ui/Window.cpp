@@ -131,6 +131,8 @@ bool Window::PostMessage(std::uint32_t message, std::uintptr_t wParam, std::intp
     return system_ && system_->Loop().Post(handle_, message, wParam, lParam);
 }
 
+MessagePoster Window::Poster() const { return system_ ? system_->Loop().PosterFor(handle_) : MessagePoster(); }
+
 bool Window::SetTimer(int id, std::uint32_t periodMs) { return system_ && system_->Loop().SetTimer(handle_, id, periodMs); }
 
 bool Window::KillTimer(int id) { return system_ && system_->Loop().KillTimer(handle_, id); }

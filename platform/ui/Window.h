@@ -110,6 +110,9 @@ public:
     std::intptr_t Send(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     // Queues a message for this window (see Post).
     bool PostMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) const;
+    // What another thread posts to this window through; it fails once the window is gone (and
+    // posts nothing before the window is created).
+    MessagePoster Poster() const;
 
     // Timers on the device clock: kMsgTimer with the id every period. Setting an id again restarts
     // it with the new period.

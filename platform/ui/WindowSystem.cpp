@@ -1,7 +1,6 @@
 #include "platform/ui/WindowSystem.h"
 
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 #include "platform/ui/AutomationHooks.h"
@@ -17,18 +16,10 @@ namespace quillo::platform {
 
 namespace {
 
-// The process's window system. Post reads it from other threads and must not see it go away
-// half-way, so Post holds the mutex; the program's start only reads the pointer.
-std::mutex gCurrentMutex;
+// The process's window system, for the program's start and the tools alone.
 std::atomic<WindowSystem*> gCurrent{nullptr};
 
 }  // namespace
-
-bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    std::lock_guard lock(gCurrentMutex);
-    WindowSystem* system = gCurrent.load();
-    return system && system->Loop().Post(window, message, wParam, lParam);
-}
 
 WindowSystem::WindowSystem(Device& device, const ResourceCatalog& resources)
     : device_(device),
@@ -40,10 +31,7 @@ WindowSystem::WindowSystem(Device& device, const ResourceCatalog& resources)
       input_(std::make_unique<InputRouter>(*this)),
       shell_(std::make_unique<ShellServices>(*this, device)),
       automation_(std::make_unique<AutomationHooks>(*this)) {
-    {
-        std::lock_guard lock(gCurrentMutex);
-        gCurrent = this;
-    }
+    gCurrent = this;
     shell_->Open();
 }
 
@@ -59,8 +47,8 @@ WindowSystem::~WindowSystem() {
         window->handle_ = 0;
         window->children_.clear();
     }
-    std::lock_guard lock(gCurrentMutex);
-    if (gCurrent.load() == this) gCurrent.store(nullptr);
+    WindowSystem* self = this;
+    gCurrent.compare_exchange_strong(self, nullptr);
 }
 
 WindowSystem* WindowSystem::Current() { return gCurrent.load(); }

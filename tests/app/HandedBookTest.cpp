@@ -69,6 +69,11 @@ protected:
     Step TitleIs(std::u16string title) {
         return WaitUntil([this, title] { return reader_->Text() == title; });
     }
+    // The reader's window system, reached through its window.
+    platform::WindowSystem& System() const { return *reader_->System(); }
+    Step MessageBoxShown() {
+        return WaitUntil([this] { return System().Automation().Describe().messageBox.has_value(); });
+    }
 
     ReaderWindow* reader_ = nullptr;
     platform::HeadlessDevice* headless_ = nullptr;
@@ -94,9 +99,9 @@ TEST_F(HandedBook, ANamedBookThatIsMissingShowsTheOpenError) {
     const std::string first = CopySample("english.txt");
     WriteConfig({"File=" + first, "MRU=" + first + ";"});
     RunProgram(HomePath("missing.txt"),
-               {WaitUntil([] { return platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value(); }),
+               {MessageBoxShown(),
                 [&] {
-                    const auto box = platform::WindowSystem::Current()->Automation().Describe().messageBox;
+                    const auto box = System().Automation().Describe().messageBox;
                     ASSERT_TRUE(box.has_value());
                     EXPECT_EQ(box->text, u"ERROR: can't open file!");
                     headless_->PushKey(platform::kKeyAction);
@@ -140,7 +145,7 @@ TEST_F(HandedBook, AHandedBookWaitsWhileADialogIsOpen) {
     WriteConfig({"File=" + first});
     RunProgram({}, {[&] { reader_->PostMessage(platform::kMsgCommand, platform::MakeCommandParam(resources::kCmdAbout)); },
                     [&] {
-                        ASSERT_NE(dynamic_cast<AboutDialog*>(platform::WindowSystem::Current()->Input().ActiveWindow()), nullptr);
+                        ASSERT_NE(dynamic_cast<AboutDialog*>(System().Input().ActiveWindow()), nullptr);
                         std::thread starter([&] {
                             EXPECT_TRUE(platform::HandPathToRunningInstance(Wide(second), platform::kInstanceName,
                                                                             home_.Root().string()));
@@ -148,7 +153,7 @@ TEST_F(HandedBook, AHandedBookWaitsWhileADialogIsOpen) {
                         starter.join();
                         // Time passes with the dialog open; the book waits.
                         for (int i = 0; i < 30; ++i) {
-                            platform::WindowSystem::Current()->Loop().ProcessPending();
+                            System().Loop().ProcessPending();
                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
                         }
                         EXPECT_EQ(reader_->Text(), u"english.txt");
@@ -173,7 +178,7 @@ TEST_F(HandedBook, HandOversAreQueuedWhileAMessageBoxIsOpenAndTheLatestOpensAfte
     const std::string third = CopySample("russian-cp866.txt");
     WriteConfig({"File=" + first, "MRU=" + first + ";"});
     RunProgram(HomePath("missing.txt"),
-               {WaitUntil([] { return platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value(); }),
+               {MessageBoxShown(),
                 [&] {
                     for (int i = 0; i < 20; ++i) {
                         ReaderProgram again;
@@ -184,7 +189,7 @@ TEST_F(HandedBook, HandOversAreQueuedWhileAMessageBoxIsOpenAndTheLatestOpensAfte
                         EXPECT_EQ(RunReaderProgram(again), kExitAlreadyRunning);
                         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "start " << i;
                     }
-                    const auto box = platform::WindowSystem::Current()->Automation().Describe().messageBox;
+                    const auto box = System().Automation().Describe().messageBox;
                     ASSERT_TRUE(box.has_value());
                     EXPECT_EQ(box->text, u"ERROR: can't open file!");
                     headless_->PushKey(platform::kKeyAction);
@@ -201,7 +206,7 @@ TEST_F(HandedBook, TwoThousandHandOversBehindABoxLeaveNoThreadOrDescriptorBehind
     std::size_t fdsBefore = 0;
     std::size_t threadsBefore = 0;
     RunProgram(HomePath("missing.txt"),
-               {WaitUntil([] { return platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value(); }),
+               {MessageBoxShown(),
                 [&] {
                     fdsBefore = CountOwn("fd");
                     threadsBefore = CountOwn("task");
@@ -229,7 +234,7 @@ TEST_F(HandedBook, TwoThousandHandOversBehindABoxLeaveNoThreadOrDescriptorBehind
                 WaitUntil([&] { return CountOwn("fd") == fdsBefore; }),
                 [&] {
                     EXPECT_EQ(CountOwn("task"), threadsBefore);
-                    ASSERT_TRUE(platform::WindowSystem::Current()->Automation().Describe().messageBox.has_value());
+                    ASSERT_TRUE(System().Automation().Describe().messageBox.has_value());
                     headless_->PushKey(platform::kKeyAction);
                 },
                 TitleIs(u"russian-cp1251.txt"), [&] {

@@ -45,9 +45,11 @@ protected:
     LayoutSettings settings;
     std::string blankPageText;
     std::vector<std::string> events;
-    PageHooks hooks{
-        [this] { events.push_back("repaint"); },
-    };
+    struct Hooks final : PageHooks {
+        explicit Hooks(std::vector<std::string>& events) : events(events) {}
+        void Repaint() override { events.push_back("repaint"); }
+        std::vector<std::string>& events;
+    } hooks{events};
 
 private:
     Book noBook_;

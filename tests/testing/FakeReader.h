@@ -32,9 +32,7 @@ namespace quillo::testing {
 class FakeReaderServices final : public ReaderServices {
 public:
     FakeReaderServices(Settings& settings, BookState& bookState, Page& page)
-        : settings_(settings), bookState_(bookState), page_(page) {
-        hooks_.repaint = [this] { calls_.emplace_back("repaint"); };
-    }
+        : settings_(settings), bookState_(bookState), page_(page) {}
 
     // What the commands asked for, in order; Take() gives them and starts a new list.
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -51,7 +49,7 @@ public:
 
     platform::Window& DialogOwner() override { return owner_; }
     PageContext Paging() override {
-        return PageContext{bookState_.book, page_, {widths_, lineWidth, LayoutSettings{}}, linesPerPage, &hooks_};
+        return PageContext{bookState_.book, page_, {widths_, lineWidth, LayoutSettings{}}, linesPerPage, this};
     }
     void Repaint() override { calls_.emplace_back("repaint"); }
     void RotateFonts() override { calls_.emplace_back("rotate fonts"); }
@@ -85,7 +83,6 @@ private:
     BookState& bookState_;
     Page& page_;
     CharWidthTable widths_ = CharWidthTable::Uniform(1);
-    PageHooks hooks_;
     platform::Window owner_;
     std::vector<std::string> calls_;
 };

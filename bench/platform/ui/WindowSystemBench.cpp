@@ -69,9 +69,9 @@ BENCHMARK(BM_RepaintFullDialog)->Unit(benchmark::kMicrosecond);
 
 void BM_PostAndDeliver1000(benchmark::State& state) {
     RunInDialog(resources::kFindDialog, [&](BenchDialog& dialog) {
-        WindowSystem& system = *WindowSystem::Current();
+        WindowSystem& system = *dialog.System();
         for (auto _ : state) {
-            for (int i = 0; i < 1000; ++i) Post(dialog.Handle(), kMsgUser + 7, 0, i);
+            for (int i = 0; i < 1000; ++i) system.Loop().Post(dialog.Handle(), kMsgUser + 7, 0, i);
             system.Loop().ProcessPending();
         }
     });
@@ -82,7 +82,7 @@ BENCHMARK(BM_PostAndDeliver1000)->Unit(benchmark::kMicrosecond);
 // closes again.
 void BM_OpenReaderMenu(benchmark::State& state) {
     RunInDialog(resources::kReaderDialog, [&](BenchDialog& dialog) {
-        WindowSystem& system = *WindowSystem::Current();
+        WindowSystem& system = *dialog.System();
         MenuBar* bar = dialog.GetMenuBar();
         for (auto _ : state) {
             bar->OpenDropDown();

@@ -41,9 +41,8 @@ TEST_F(WindowSystemTest, PostFromAnotherThreadIsDeliveredInOrder) {
             return 0;
         }
         if (m.id == kMsgInitDialog) {
-            const WindowHandle handle = d.Handle();
-            std::thread([handle] {
-                for (int i = 0; i < 500; ++i) Post(handle, kMsgUser + 1, 0, i);
+            std::thread([poster = d.Poster()] {
+                for (int i = 0; i < 500; ++i) poster.Post(kMsgUser + 1, 0, i);
             }).detach();
         }
         return std::nullopt;
@@ -57,13 +56,13 @@ TEST_F(WindowSystemTest, PostFromAnotherThreadIsDeliveredInOrder) {
 
 TEST_F(WindowSystemTest, PostToAWindowThatIsGoneIsRefusedAndDropped) {
     int delivered = 0;
-    WindowHandle handle = 0;
+    MessagePoster poster;
     {
         TestDialog dialog(kPlain, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
             if (m.id == kMsgInitDialog) {
-                handle = d.Handle();
+                poster = d.Poster();
                 // Queued now, but the dialog ends before the loop gets to it.
-                EXPECT_TRUE(Post(handle, kMsgUser + 5, 0, 0));
+                EXPECT_TRUE(poster.Post(kMsgUser + 5, 0, 0));
                 d.EndDialog(kIdCancel);
             }
             if (m.id == kMsgUser + 5) ++delivered;
@@ -71,7 +70,7 @@ TEST_F(WindowSystemTest, PostToAWindowThatIsGoneIsRefusedAndDropped) {
         });
         EXPECT_EQ(dialog.RunModal(*system_), kIdCancel);
     }
-    EXPECT_FALSE(Post(handle, kMsgUser + 5, 0, 0));
+    EXPECT_FALSE(poster.Post(kMsgUser + 5, 0, 0));
     TestDialog other(kPlain, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
         if (m.id == kMsgUser + 5) ++delivered;
         if (m.id == kMsgInitDialog) d.PostMessage(kMsgUser + 6);
@@ -80,7 +79,23 @@ TEST_F(WindowSystemTest, PostToAWindowThatIsGoneIsRefusedAndDropped) {
     });
     EXPECT_EQ(other.RunModal(*system_), kIdOk);
     EXPECT_EQ(delivered, 0);
-    EXPECT_FALSE(Post(0, kMsgUser, 0, 0));
+    EXPECT_FALSE(MessagePoster().Post(kMsgUser, 0, 0));
+}
+
+TEST_F(WindowSystemTest, APosterOutlivingItsWindowSystemPostsNothing) {
+    // The speech engine's thread may still hold the reader's poster while the program ends.
+    MessagePoster poster;
+    TestDialog dialog(kPlain, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+        if (m.id == kMsgInitDialog) {
+            poster = d.Poster();
+            EXPECT_TRUE(poster.Post(kMsgUser + 5));
+            d.EndDialog(kIdOk);
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(dialog.RunModal(*system_), kIdOk);
+    system_.reset();
+    EXPECT_FALSE(poster.Post(kMsgUser + 5));
 }
 
 TEST_F(WindowSystemTest, NestedModalLoopsReturnTheirResultsInOrder) {
