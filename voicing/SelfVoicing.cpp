@@ -67,9 +67,8 @@ bool SelfVoicing::IsOn() const {
 
 bool SelfVoicing::EnsureVoice() {
     ReaderContext context = context_();
-    const platform::WindowHandle window = reader_.Handle();
     return voice_.Start(context.speech.provider, context.settings,
-                        [window] { platform::Post(window, kVoicingMessage, kVoiceNews, 0); });
+                        [poster = reader_.Poster()] { poster.Post(kVoicingMessage, kVoiceNews, 0); });
 }
 
 void SelfVoicing::Toggle() {
