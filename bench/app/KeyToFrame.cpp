@@ -10,6 +10,8 @@
 //   key Next         presses Page Down COUNT times
 //   resize 1200x1600/480x640   resizes to the first size and back by turns; only the resizes to
 //                    the first size are printed
+// With KEY_TO_FRAME_TRACE set, every change the window makes on the way is written to standard
+// error with its time since the press, to see what an answer is made of.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -96,6 +98,7 @@ std::optional<Clock::time_point> WaitStill(Display* display, int damageEvent, Da
         if (auto seen = DrainDamage(display, damageEvent, damage)) {
             last = *seen;
             changed = true;
+            if (awaitChange && std::getenv("KEY_TO_FRAME_TRACE")) std::fprintf(stderr, "  change at %.2f ms\n", Milliseconds(last - since));
         }
         if ((changed || !awaitChange) && Clock::now() - std::max(last, since) >= kStill) return changed ? last : since;
         pollfd descriptor{ConnectionNumber(display), POLLIN, 0};

@@ -264,6 +264,9 @@ private:
         if (area.IsEmpty()) {
             return;
         }
+        if (area == Rect{0, 0, surface->w, surface->h}) {
+            wholeShownAt_ = SDL_GetTicks();
+        }
         // Bitmap pixels are 0x00BBGGRR values, which is SDL's XBGR8888 layout exactly.
         const int screenPitch = screen_.Width() * static_cast<int>(sizeof(Color));
         const auto* from = reinterpret_cast<const std::uint8_t*>(screen_.Data()) + area.top * screenPitch +
@@ -278,6 +281,18 @@ private:
         }
         const SDL_Rect shown{area.left, area.top, area.Width(), area.Height()};
         SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+    }
+
+    // Shows the whole frame again after the window lost what it showed, at SDL's time `lostAt`. A
+    // whole frame shown since then already covers the loss: the X server cleared the window
+    // before SDL took the event in, and the frame went to it afterwards. A resize brings such an
+    // event after the frame of the new size is up, and showing that frame a second time would only
+    // keep the window changing for longer.
+    void ShowAgainIfLost(Uint32 lostAt) {
+        if (!shown_ || (wholeShownAt_ && static_cast<Sint32>(*wholeShownAt_ - lostAt) > 0)) {
+            return;
+        }
+        ShowFrame();
     }
 
     void SetScreenSize(int width, int height) {
@@ -311,7 +326,7 @@ private:
                 const int width = std::clamp(e.window.data1, kMinScreenWidth, kMaxScreenSide);
                 const int height = std::clamp(e.window.data2, kMinScreenHeight, kMaxScreenSide);
                 if (width == profile_.width && height == profile_.height) {
-                    ShowFrame();
+                    ShowAgainIfLost(e.window.timestamp);
                     return false;
                 }
                 // The frame of the old size stays on the window until the program has drawn the
@@ -329,9 +344,7 @@ private:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 // The window manager dropped what the window showed: the last frame is still in
                 // the screen, so it goes back at once.
-                if (shown_) {
-                    ShowFrame();
-                }
+                ShowAgainIfLost(e.window.timestamp);
                 return false;
             default:
                 return false;
@@ -386,6 +399,8 @@ private:
     Bitmap screen_;
     SDL_Window* window_ = nullptr;
     bool shown_ = false;
+    // SDL's time (SDL_GetTicks) when the whole window was last shown anew.
+    std::optional<Uint32> wholeShownAt_;
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     std::unique_ptr<SdlAudioSink> audio_;
     SDL_AudioDeviceID beepDevice_ = 0;

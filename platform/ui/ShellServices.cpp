@@ -66,11 +66,14 @@ void ShellServices::ScreenResized() {
     if (taskBar_ && taskBar_->IsCreated()) taskBar_->Move({0, 0, screen.right, theme::kBarHeight}, true);
     for (const auto& bar : menuBars_) bar->Move(SoftKeyBarRect(), true);
     ResizeDialogs();
+    // The whole screen is put together again, once: a window that paints at once on the display
+    // change (the reader lays its page out again and shows it) takes everything with it, so the
+    // new size comes up as one frame.
+    system_.Compositor().MarkScreenDirty();
     const std::vector<Window*> tops = system_.Compositor().TopLevelWindows();
     for (Window* top : tops) {
         if (top->IsCreated()) system_.Send(*top, kMsgDisplayChange, 32, MakeLong(screen.right, screen.bottom));
     }
-    system_.Compositor().MarkScreenDirty();
 }
 
 // The dialogs sized to the full screen are laid out again from their templates; a message box is

@@ -212,6 +212,50 @@ TEST_F(SdlDeviceTest, AnExposedWindowShowsTheLastFrameAgainAndTheWheelTurnsPages
     EXPECT_EQ(shown.Pixel(100, 100), Rgb(10, 200, 30));
 }
 
+TEST_F(SdlDeviceTest, AWindowLostBeforeItsLastWholeFrameIsNotShownAgain) {
+    // After a resize the X server's expose comes in behind the frame of the new size, which
+    // already covers what it lost: showing the frame again would only keep the window changing.
+    // A loss after the frame is shown again. SDL stamps an event with the time it took it in.
+    struct Case {
+        const char* name;
+        bool lostBeforeTheFrame;
+        Color shown;
+    };
+    // The first frame also shows the window, and SDL says so in events of its own, which bring
+    // the frame back as a loss after it would; the loss before the frame comes second.
+    const Case cases[] = {
+        {"lost after the frame", false, Rgb(10, 200, 30)},
+        {"lost before the frame", true, Rgb(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const Uint32 beforeTheFrame = SDL_GetTicks();
+        SDL_Delay(2);
+        Canvas(device_->Screen()).FillRect({0, 0, 480, 640}, Rgb(10, 200, 30));
+        device_->Present();
+        SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+        ASSERT_NE(surface, nullptr);
+        SDL_FillRect(surface, nullptr, 0);  // stands for what the window lost, here or not
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        if (c.lostBeforeTheFrame) {
+            exposed.window.timestamp = beforeTheFrame;
+            ASSERT_EQ(SDL_PeepEvents(&exposed, 1, SDL_ADDEVENT, 0, 0), 1);  // keeps the stamp
+        } else {
+            SDL_Delay(2);
+            Push(exposed);  // stamped now
+        }
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = -1;
+        Push(wheel);
+        EXPECT_EQ(Next().key, kKeyPageDown) << c.name;
+        Bitmap shown;
+        ASSERT_TRUE(CaptureSdlWindow(*device_, shown));
+        EXPECT_EQ(shown.Pixel(100, 100), c.shown) << c.name;
+    }
+}
+
 TEST_F(SdlDeviceTest, WaitingEndsAtTheTimeoutOrOnWake) {
     InputEvent e;
     while (device_->WaitEvent(e, 0)) {
