@@ -1,8 +1,35 @@
 #include "platform/gfx/Bitmap.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
+#include <new>
 
 namespace quillo::platform {
+
+namespace {
+
+// Huge pages are 2 MB on the machines the reader runs on; smaller images are left to the heap.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* pixels = ::operator new(rounded, std::align_val_t{kHugePage});
+    // Only advice: where the system has no huge pages to give, the pixels stay on small ones.
+    madvise(pixels, rounded, MADV_HUGEPAGE);
+    return pixels;
+}
+
+void FreePixels(void* pixels, std::size_t bytes) {
+    if (bytes < kHugePage) {
+        ::operator delete(pixels);
+        return;
+    }
+    ::operator delete(pixels, std::align_val_t{kHugePage});
+}
 
 void FillPixels(Color* pixels, std::size_t count, Color color) {
     if (count == 0) {

@@ -52,6 +52,27 @@ struct Rect {
 // Sets `count` pixels to one colour, much faster than a plain loop for long runs (a whole page).
 void FillPixels(Color* pixels, std::size_t count, Color color);
 
+// Pixel storage. A large image (the screen, a window's frame) is asked to lie on huge pages where
+// the system offers them: drawing text on it walks down its rows, and with small pages every row
+// or two is a page of its own for the processor's address translation, whose misses then cost a
+// page turn more than the drawing does.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels, std::size_t bytes);
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+};
+
 class Bitmap {
 public:
     // An empty bitmap (0×0): every drawing call on it does nothing.
@@ -88,7 +109,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<Color> pixels_;
+    std::vector<Color, PixelAllocator<Color>> pixels_;
 };
 
 }  // namespace quillo::platform

@@ -273,14 +273,34 @@ private:
                            area.left * static_cast<int>(sizeof(Color));
         auto* to = static_cast<std::uint8_t*>(surface->pixels) + area.top * surface->pitch +
                    area.left * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_XBGR8888, from, screenPitch,
-                          surface->format->format, to, surface->pitch);
+        CopyToSurface(area.Width(), area.Height(), from, screenPitch, surface->format->format, to, surface->pitch);
         if (!part) {
             SDL_UpdateWindowSurface(window_);
             return;
         }
         const SDL_Rect shown{area.left, area.top, area.Width(), area.Height()};
         SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+    }
+
+    // Copies pixels (0x00BBGGRR, SDL's XBGR8888) into the window surface's format. The formats X
+    // servers give a window (XRGB8888 and ARGB8888) only swap red and blue, done here in a loop the
+    // compiler turns into vector code; SDL's general conversion takes several times as long, which
+    // on a large window is a good part of every frame. Any other format goes through SDL.
+    static void CopyToSurface(int width, int height, const std::uint8_t* from, int fromPitch, Uint32 format,
+                              std::uint8_t* to, int toPitch) {
+        if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, from, fromPitch, format, to, toPitch);
+            return;
+        }
+        const Uint32 alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* in = reinterpret_cast<const Uint32*>(from + static_cast<std::ptrdiff_t>(y) * fromPitch);
+            auto* out = reinterpret_cast<Uint32*>(to + static_cast<std::ptrdiff_t>(y) * toPitch);
+            for (int x = 0; x < width; ++x) {
+                const Uint32 p = in[x];
+                out[x] = alpha | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+            }
+        }
     }
 
     // Shows the whole frame again after the window lost what it showed, at SDL's time `lostAt`. A
