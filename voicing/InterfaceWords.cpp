@@ -177,4 +177,9 @@ std::u16string MessageBoxWords(const platform::MessageBoxModel& box) {
     return words;
 }
 
+std::u16string FocusedButtonWords(const platform::MessageBoxModel& box) {
+    if (box.focusedButton < 0 || static_cast<std::size_t>(box.focusedButton) >= box.buttons.size()) return {};
+    return box.buttons[static_cast<std::size_t>(box.focusedButton)] + u" button";
+}
+
 }  // namespace quillo

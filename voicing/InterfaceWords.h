@@ -29,8 +29,10 @@ std::u16string DialogWords(const platform::WindowModel& dialog);
 // "Find, submenu, 2 of 5"; empty when nothing is selected.
 std::u16string MenuItemWords(const std::vector<platform::MenuItemModel>& items);
 
-// A message box: its caption, its text and its buttons, "Delete a.txt?. Yes, No buttons".
+// A message box: its caption, its text and its buttons, "Delete a.txt? Yes, No buttons".
 std::u16string MessageBoxWords(const platform::MessageBoxModel& box);
+// The button Action presses now, after the user moved to it: "No button".
+std::u16string FocusedButtonWords(const platform::MessageBoxModel& box);
 
 // The index of the focused control, or controls.size() when none has the focus.
 std::size_t FocusedControl(const std::vector<platform::ControlModel>& controls);

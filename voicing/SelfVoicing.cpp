@@ -6,6 +6,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/MenuSession.h"
 #include "platform/ui/MenuTracker.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Post.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/UpDown.h"
@@ -193,6 +194,11 @@ std::u16string SelfVoicing::FocusWords(platform::WindowSystem& system) {
 std::u16string SelfVoicing::ChangedValueWords(platform::WindowSystem& system, platform::WindowHandle changed) {
     platform::Window* window = system.FromHandle(changed);
     if (!window) return {};
+    if (const auto* box = dynamic_cast<const platform::MessageBoxWindow*>(window)) {
+        platform::MessageBoxModel model;
+        box->Describe(model);
+        return FocusedButtonWords(model);
+    }
     // The user changes the control that has the focus; an up-down changes its partner.
     platform::Window* focus = system.Input().Focus();
     if (focus && focus->Parent() && focus->Parent() == window->Parent()) window = focus;

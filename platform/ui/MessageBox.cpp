@@ -76,6 +76,7 @@ std::optional<std::intptr_t> MessageBoxWindow::OnMessage(const Message& message)
                     if (ButtonCount() == 2) {
                         focusedButton_ = 1 - focusedButton_;
                         Invalidate(false);
+                        if (WindowSystem* system = System()) system->Events().Tell(InterfaceChange::kValue, this);
                     }
                     return 0;
                 case kKeyAction: End(focusedButton_ == 0 ? kIdOk : kIdCancel); return 0;
@@ -155,6 +156,7 @@ void MessageBoxWindow::Describe(MessageBoxModel& model) const {
     model.buttons = {std::u16string(ButtonText(0))};
     if (HasCancel()) model.buttons.emplace_back(ButtonText(1));
     model.icon = HasErrorIcon() ? "error" : "none";
+    model.focusedButton = focusedButton_;
 }
 
 int ShowMessageBox(Window* owner, std::u16string_view text, std::u16string_view caption, std::uint32_t flags) {

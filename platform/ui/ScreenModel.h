@@ -66,6 +66,7 @@ struct MessageBoxModel {
     std::u16string text;
     std::vector<std::u16string> buttons;
     std::string icon;  // "error" or "none"
+    int focusedButton = 0;  // not in the dump's text: the button Action presses
 };
 
 struct ScreenModel {

@@ -144,6 +144,10 @@ TEST(InterfaceWords, AMessageBoxSaysItsCaptionTextAndButtons) {
     box.text = u"Delete a.txt?";
     box.buttons = {u"Yes", u"No"};
     EXPECT_EQ(Utf8(MessageBoxWords(box)), "Delete. Delete a.txt? Yes, No buttons");
+    box.focusedButton = 1;
+    EXPECT_EQ(Utf8(FocusedButtonWords(box)), "No button");
+    box.focusedButton = 2;
+    EXPECT_EQ(Utf8(FocusedButtonWords(box)), "") << "no such button";
     box.text = u"Text not found";
     box.caption = u"";
     box.buttons = {u"OK"};

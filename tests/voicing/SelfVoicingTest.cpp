@@ -195,6 +195,15 @@ TEST_F(SelfVoicingTest, AMessageBoxSaysItsTextAndButtonsAndThePageFollowsAJump) 
          ExpectPageSaid(true)});
 }
 
+TEST_F(SelfVoicingTest, AQuestionSaysItsButtonsAndTheOneMovedTo) {
+    Configure();
+    WriteBook("page.html", "<html><body><p>Hello.</p></body></html>");
+    Run({Command(r::kCmdOpen), Press(platform::kKeyDown), ExpectSaid("book page.html"), Press(platform::kKeyAction),
+         ExpectSaid("This is an HTML book. Convert it to text and open that? Yes, No buttons"),
+         Press(platform::kKeyRight), ExpectSaid("No button"), Press(platform::kKeyLeft), ExpectSaid("Yes button"),
+         Press(platform::kKeyRight), Press(platform::kKeyAction)});
+}
+
 TEST_F(SelfVoicingTest, TheBrowserSaysFolderAndBookRows) {
     Configure();
     std::filesystem::create_directory(HomeFile("sub"));
