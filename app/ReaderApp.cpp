@@ -12,7 +12,7 @@
 #include "platform/system/InstanceChannel.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/SingleInstance.h"
-#include "platform/tts/EspeakProvider.h"
+#include "platform/synthesis/EspeakProvider.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
 #include "speech/SpeechCommands.h"

@@ -11,6 +11,8 @@
 
 namespace quillo {
 
+const char kSpeechEngineStoppedMessage[] = "the speech engine stopped";
+
 namespace {
 
 bool IsSentenceEnd(char c) { return c == '.' || c == '!' || c == '?'; }
@@ -165,13 +167,21 @@ void StopSpeech(ReaderContext& context) {
 void StopCommand(ReaderContext& context) { StopSpeech(context); }
 
 void HandleSpeechNotification(ReaderContext& context) {
-    if (!context.speech.engine) return;
-    for (const SpeechEvent& event : FetchQueuedEvents(*context.speech.engine)) {
+    SpeechSession& speech = context.speech;
+    if (!speech.engine) return;
+    for (const SpeechEvent& event : FetchQueuedEvents(*speech.engine)) {
         switch (event.kind) {
             case EndOfText: OnEndOfText(context); break;
             case PositionReached: OnPositionReached(context, event.offset); break;
             default: break;
         }
+    }
+    // The engine is idle again and keeps its voice and settings; the page stays where it was, and
+    // the next Speak tries again with a new synthesizer.
+    if (speech.provider.takeStopped && speech.provider.takeStopped(*speech.engine)) {
+        speech.cursor.stopRequested = false;
+        SetSpokenWord(speech, {});
+        context.services.ShowMessage(kSpeechEngineStoppedMessage, true);
     }
 }
 

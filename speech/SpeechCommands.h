@@ -54,8 +54,13 @@ void StopSpeech(ReaderContext& context);
 // leaves speech that goes on alone).
 void SpeakNextChunk(ReaderContext& context);
 
+// What the user is told, in an error box, when the engine stopped working under its speech (its
+// synthesizer crashed or hung): speech has ended, the reader and its book go on.
+extern const char kSpeechEngineStoppedMessage[];  // "the speech engine stopped"
+
 // The engine's notification reached the window: every queued event is taken in this one run, then
-// each is acted on in the order it came.
+// each is acted on in the order it came. An engine that stopped working ends reading aloud with
+// kSpeechEngineStoppedMessage, once.
 void HandleSpeechNotification(ReaderContext& context);
 
 }  // namespace quillo

@@ -25,6 +25,10 @@ struct SpeechProvider {
     std::function<std::unique_ptr<SpeechEngine>()> createEngine;
     // The installed voices in the catalogue's stable order; empty when there are none.
     std::function<std::vector<InstalledVoiceInfo>()> voices;
+    // True once after the engine, made here, stopped working under its speech (its synthesizer
+    // crashed or hung): what it had to say was dropped, and it is idle. Asked after the engine's
+    // notification came, and after a wait for it ended. May be empty: no engine ever stops so.
+    std::function<bool(SpeechEngine&)> takeStopped;
 };
 
 }  // namespace quillo

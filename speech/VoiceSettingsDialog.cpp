@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UpDown.h"
 #include "platform/ui/WaitCursor.h"
@@ -204,6 +205,11 @@ void VoiceSettingsDialog::Test() {
     testEngine_->SetPitch(AsSigned8(values_.pitch));
     testEngine_->SetVolume(AsUnsigned8(values_.volume));
     if (testEngine_->SpeakText(sampleText_.c_str(), kSpeakAsync) >= 0) testEngine_->WaitUntilDone(-1);
+    // A synthesizer that crashed or hung ends the wait; the dialog stays, and the next Test tries
+    // again.
+    if (provider_.takeStopped && provider_.takeStopped(*testEngine_)) {
+        platform::ShowMessageBox(this, u"the speech engine stopped", u"", platform::kMessageBoxOk | platform::kMessageBoxIconError);
+    }
 }
 
 void VoiceSettingsDialog::OnOk() {

@@ -27,7 +27,7 @@
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/SystemPaths.h"
-#include "platform/tts/EspeakProvider.h"
+#include "platform/synthesis/EspeakProvider.h"
 #include "platform/tts/WavRecordingSink.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"

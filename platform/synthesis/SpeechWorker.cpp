@@ -14,6 +14,7 @@
 
 #include "platform/synthesis/WorkerProtocol.h"
 #include "platform/system/QuietStandardError.h"
+#include "platform/tts/VoiceDataCheck.h"
 
 namespace quillo::platform {
 
@@ -55,6 +56,13 @@ bool SetUp(const WorkerSetup& setup, int resultFd) {
     {
         const QuietStandardError quiet;
         espeak_ng_InitializePath(setup.dataPath.empty() ? nullptr : setup.dataPath.c_str());
+        // Tables that are missing or cut short are refused before espeak-ng reads them.
+        const char* folder = nullptr;
+        espeak_Info(&folder);
+        if (const std::string problem = CheckPhonemeData(folder != nullptr ? folder : ""); !problem.empty()) {
+            SendError(resultFd, "the voice data is broken: " + problem);
+            return false;
+        }
         espeak_ng_ERROR_CONTEXT context = nullptr;
         status = espeak_ng_Initialize(&context);
         espeak_ng_ClearErrorContext(&context);
@@ -70,6 +78,18 @@ bool SetUp(const WorkerSetup& setup, int resultFd) {
         return false;
     }
     espeak_SetSynthCallback(&SynthCallback);
+    // The voice's dictionary gets a first look before espeak-ng reads it.
+    const char* folder = nullptr;
+    espeak_Info(&folder);
+    for (const espeak_VOICE** voice = espeak_ListVoices(nullptr); voice != nullptr && *voice != nullptr; ++voice) {
+        if ((*voice)->name == nullptr || (*voice)->identifier == nullptr || setup.espeakVoice != (*voice)->name) continue;
+        if (const std::string problem = CheckVoiceData(folder != nullptr ? folder : "", (*voice)->identifier);
+            !problem.empty()) {
+            SendError(resultFd, "the voice data of " + setup.espeakVoice + " is broken: " + problem);
+            return false;
+        }
+        break;
+    }
     if (espeak_SetVoiceByName(setup.espeakVoice.c_str()) != EE_OK) {
         SendError(resultFd, "espeak-ng cannot load the voice " + setup.espeakVoice);
         return false;
@@ -95,7 +115,7 @@ bool SetUp(const WorkerSetup& setup, int resultFd) {
     _exit(ok ? 0 : 1);
 }
 
-bool SpeakJob(int resultFd, std::string_view payload) {
+bool SpeakForkedJob(int resultFd, std::string_view payload) {
     if (payload.size() < 8) return false;
     const std::string id(payload.substr(0, 8));
     const std::string utf8(payload.substr(8));
@@ -136,10 +156,11 @@ int RunSpeechWorker(int jobFd, int resultFd) {
                     SendError(resultFd, "a broken setup message");
                     return 1;
                 }
+                if (setup.espeakVoice.empty()) return RunLiveSpeechWorker(setup, jobFd, resultFd, reader);
                 if (!SetUp(setup, resultFd)) return 1;
                 setUp = true;
             } else if (frame.kind == WorkerMessage::kJob && setUp) {
-                if (!SpeakJob(resultFd, frame.payload)) return 1;
+                if (!SpeakForkedJob(resultFd, frame.payload)) return 1;
             } else {
                 SendError(resultFd, "an unexpected message");
                 return 1;

@@ -9,11 +9,18 @@
 // the synthesis of a chunk.
 #pragma once
 
+#include "platform/synthesis/WorkerProtocol.h"
+
 namespace quillo::platform {
 
 // Runs the worker on the two pipe ends (see WorkerProtocol.h) until the job pipe is closed. The
 // exit status for the process: 0 after a clean end, 1 when espeak-ng or the voice cannot be set up
 // (a kError frame has said why) or the pipes broke.
 int RunSpeechWorker(int jobFd, int resultFd);
+
+// The live worker the reader speaks through, once a kSetup without a voice has come (reader holds
+// what arrived after it): espeak-ng in this process, the texts spoken one after another as they
+// come, each with its voice, their word starts sent with the audio. Ends with the job pipe.
+int RunLiveSpeechWorker(const WorkerSetup& setup, int jobFd, int resultFd, FrameReader& reader);
 
 }  // namespace quillo::platform

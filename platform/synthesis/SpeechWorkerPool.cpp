@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 extern char** environ;
@@ -46,9 +47,10 @@ bool SpeechWorkerPool::Fail(const std::string& message) {
     return false;
 }
 
-bool SpeechWorkerPool::Start(const std::string& program, int count, const WorkerSetup& setup) {
+bool SpeechWorkerPool::Start(const std::string& program, int count, const WorkerSetup& setup, int timeoutMs) {
     Stop();
     error_.clear();
+    live_ = setup.espeakVoice.empty();
     const std::string setupPayload = EncodeSetup(setup);
     for (int i = 0; i < count; ++i) {
         int toWorker[2];
@@ -104,12 +106,38 @@ bool SpeechWorkerPool::Start(const std::string& program, int count, const Worker
     }
     // Every worker says it is ready (or why not) before the first text goes out.
     const auto none = [](const WorkerEvent&) {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         bool allReady = true;
         for (const auto& worker : workers_) allReady = allReady && worker->ready;
         if (allReady) return true;
-        if (!Poll(-1, none)) return false;
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return Fail("the speech worker did not start in time");
+            wait = static_cast<int>(left.count());
+        }
+        if (!Poll(wait, none)) return false;
     }
+}
+
+bool SpeechWorkerPool::Speak(int index, const SpeakJob& job) {
+    if (!Idle(index)) return Fail("a speech worker was given a second text");
+    Worker& worker = *workers_[index];
+    worker.busy = true;
+    worker.job = job.job;
+    if (!WriteFrame(worker.jobFd, WorkerMessage::kSpeak, {EncodeSpeak(job)})) {
+        return Fail("a speech worker ended unexpectedly");
+    }
+    return true;
+}
+
+bool SpeechWorkerPool::Cancel(int index, std::uint64_t job) {
+    if (index < 0 || index >= Count()) return false;
+    if (!WriteFrame(workers_[index]->jobFd, WorkerMessage::kCancel, {EncodeU64(job)})) {
+        return Fail("a speech worker ended unexpectedly");
+    }
+    return true;
 }
 
 bool SpeechWorkerPool::Idle(int worker) const {
@@ -150,9 +178,30 @@ bool SpeechWorkerPool::ReadWorker(Worker& worker, int index, const std::function
     while (worker.reader.Next(frame)) {
         switch (frame.kind) {
             case WorkerMessage::kReady:
-                worker.ready = true;
+                // A live worker is ready once its voices have come too.
+                worker.ready = !live_;
                 if (sampleRate_ == 0) sampleRate_ = DecodeI32(frame.payload);
                 break;
+            case WorkerMessage::kVoices:
+                if (!DecodeVoices(frame.payload, voices_)) return Fail("a broken message from a speech worker");
+                worker.ready = true;
+                break;
+            case WorkerMessage::kSpoken: {
+                WorkerEvent event;
+                event.kind = WorkerEvent::kAudio;
+                event.worker = index;
+                std::string_view bytes;
+                if (!DecodeSpoken(frame.payload, event.job, words_, bytes)) {
+                    return Fail("a broken message from a speech worker");
+                }
+                worker.samples.resize(bytes.size() / sizeof(std::int16_t));
+                std::memcpy(worker.samples.data(), bytes.data(), bytes.size());
+                event.samples = worker.samples.data();
+                event.count = worker.samples.size();
+                event.words = &words_;
+                onEvent(event);
+                break;
+            }
             case WorkerMessage::kAudio: {
                 if (frame.payload.size() < 8) return Fail("a broken message from a speech worker");
                 WorkerEvent event;
@@ -222,6 +271,7 @@ void SpeechWorkerPool::Stop() {
     }
     workers_.clear();
     sampleRate_ = 0;
+    voices_.clear();
 }
 
 std::vector<pid_t> SpeechWorkerPool::ProcessIds() const {

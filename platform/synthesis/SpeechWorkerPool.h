@@ -22,6 +22,8 @@ inline constexpr char kSpeechWorkerArgument[] = "--speech-worker";
 
 struct WorkerEvent {
     enum Kind { kAudio, kDone };
+    // kAudio from a live worker: the word starts in these samples (null from an export's worker).
+    const std::vector<WordMark>* words = nullptr;
     Kind kind = kAudio;
     int worker = 0;
     std::uint64_t job = 0;
@@ -50,8 +52,9 @@ public:
     SpeechWorkerPool& operator=(const SpeechWorkerPool&) = delete;
 
     // Starts count workers by running program with kSpeechWorkerArgument, sets each up and waits
-    // until every one is ready. False with the reason in Error() when any cannot start.
-    bool Start(const std::string& program, int count, const WorkerSetup& setup);
+    // until every one is ready, at most timeoutMs (-1: no limit). False with the reason in Error()
+    // when any cannot start. A setup without a voice starts live workers (WorkerProtocol.h).
+    bool Start(const std::string& program, int count, const WorkerSetup& setup, int timeoutMs = -1);
     int Count() const override { return static_cast<int>(workers_.size()); }
     int SampleRate() const override { return sampleRate_; }
     // True while the worker has no text.
@@ -62,6 +65,12 @@ public:
     // -1) becomes readable, and passes every complete message on, in the order each worker sent
     // them. False when a worker failed or ended: Error() says how.
     bool Poll(int timeoutMs, const std::function<void(const WorkerEvent&)>& onEvent, int wakeFd = -1) override;
+    // Hands a live worker a text (it must be idle). False when the worker is gone.
+    bool Speak(int worker, const SpeakJob& job);
+    // Asks a live worker to stop the text it speaks; its kDone follows.
+    bool Cancel(int worker, std::uint64_t job);
+    // The voices the first live worker listed.
+    const std::vector<InstalledVoice>& Voices() const { return voices_; }
     // Ends every worker at once and waits for them.
     void Stop();
     const std::string& Error() const override { return error_; }
@@ -75,6 +84,9 @@ private:
 
     std::vector<std::unique_ptr<Worker>> workers_;
     int sampleRate_ = 0;
+    bool live_ = false;
+    std::vector<InstalledVoice> voices_;
+    std::vector<WordMark> words_;
     std::string error_;
     std::vector<char> readBuffer_;
 };

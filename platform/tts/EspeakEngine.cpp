@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/tts/Cp1251.h"
-#include "platform/tts/EspeakSynthesizer.h"
 #include "platform/tts/ProsodyMapping.h"
 #include "platform/tts/SpeechPlayback.h"
 #include "platform/tts/VoiceCatalog.h"
@@ -24,7 +23,7 @@ constexpr std::chrono::milliseconds kWatchInterval{10};
 
 class EspeakEngine final : public SpeechEngine {
 public:
-    EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink);
+    EspeakEngine(std::shared_ptr<Synthesizer> synthesizer, AudioSink& sink);
     ~EspeakEngine() override;
 
     int IsSpeaking(std::int32_t& speaking) override;
@@ -42,6 +41,8 @@ public:
     int SetPitch(std::int32_t pitch) override;
     int SetVolume(std::int32_t volume) override;
 
+    bool TakeStopped() { return playback_->TakeStopped(); }
+
 private:
     // Queues the events playback has passed and calls the notification for each; once any caller
     // returns from here, every event queued so far has been announced.
@@ -50,7 +51,7 @@ private:
     // end, looking at the sink every kWatchInterval; SpeakText starts it again for the next text.
     void Watch();
 
-    EspeakSynthesizer& synthesizer_;
+    const std::shared_ptr<Synthesizer> synthesizer_;
     AudioSink& sink_;
     std::shared_ptr<SpeechPlayback> playback_;
 
@@ -72,11 +73,11 @@ std::string DefaultVoice(const std::vector<InstalledVoice>& voices) {
     return voices.empty() ? std::string() : voices.front().espeakName;
 }
 
-EspeakEngine::EspeakEngine(EspeakSynthesizer& synthesizer, AudioSink& sink)
-    : synthesizer_(synthesizer),
+EspeakEngine::EspeakEngine(std::shared_ptr<Synthesizer> synthesizer, AudioSink& sink)
+    : synthesizer_(std::move(synthesizer)),
       sink_(sink),
       playback_(std::make_shared<SpeechPlayback>(sink)),
-      voice_(DefaultVoice(synthesizer.Voices())) {}
+      voice_(DefaultVoice(synthesizer_->Voices())) {}
 
 EspeakEngine::~EspeakEngine() {
     playback_->Close();
@@ -169,7 +170,7 @@ int EspeakEngine::SetVoice(const char* name) {
     if (name == nullptr) {
         return kSpeechInvalidArgument;
     }
-    const InstalledVoice* voice = FindVoice(synthesizer_.Voices(), name);
+    const InstalledVoice* voice = FindVoice(synthesizer_->Voices(), name);
     if (voice == nullptr) {
         return kSpeechVoiceNotFound;
     }
@@ -222,7 +223,7 @@ int EspeakEngine::SpeakText(const char* text, std::uint32_t /*flags*/) {
         });
     }
     request.listener = playback_;
-    synthesizer_.Submit(std::move(request));
+    synthesizer_->Submit(std::move(request));
     return kSpeechOk;
 }
 
@@ -243,12 +244,16 @@ int EspeakEngine::SetVolume(std::int32_t volume) {
 
 }  // namespace
 
-std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, const SpeechEngineOptions& options) {
-    EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(options.dataPath);
-    if (synthesizer == nullptr || !sink.Open(synthesizer->SampleRate())) {
+std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, std::shared_ptr<Synthesizer> synthesizer) {
+    if (!synthesizer || !sink.Open(synthesizer->SampleRate())) {
         return nullptr;
     }
-    return std::make_unique<EspeakEngine>(*synthesizer, sink);
+    return std::make_unique<EspeakEngine>(std::move(synthesizer), sink);
+}
+
+bool TakeEngineStopped(SpeechEngine& engine) {
+    auto* espeak = dynamic_cast<EspeakEngine*>(&engine);
+    return espeak != nullptr && espeak->TakeStopped();
 }
 
 }  // namespace quillo::platform

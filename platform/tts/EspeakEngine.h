@@ -1,5 +1,6 @@
 // The speech engine of the desktop and headless devices: the reader's SpeechEngine over espeak-ng.
-// Texts are synthesized on the shared synthesizer's thread into the device's audio sink. The sink
+// Texts are synthesized by a shared synthesizer (espeak-ng in a helper process, for the reader) into
+// the device's audio sink. The sink
 // calls back as its playback reaches the next event's sample (on the sound card's thread, or as the
 // headless clock moves), and the event is queued and announced to the reader right then: nothing of
 // the engine wakes between events, and nothing at all while it is idle. With a sink that keeps no
@@ -14,20 +15,18 @@
 #include <string>
 
 #include "platform/Device.h"
+#include "platform/tts/Synthesizer.h"
 #include "speech/SpeechEngine.h"
 
 namespace quillo::platform {
 
-struct SpeechEngineOptions {
-    // Where espeak-ng's data is: a folder holding espeak-ng-data, or that folder itself. Empty for
-    // espeak-ng's own.
-    std::string dataPath;
-};
+// Makes an engine that speaks with synthesizer and plays through sink, which must outlive it. Null
+// when the sink does not open at the synthesizer's sample rate. Until SetVoice, the engine speaks
+// with the American English voice, or the first voice when that one is not installed.
+std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, std::shared_ptr<Synthesizer> synthesizer);
 
-// Makes an engine that plays through sink, which must outlive it. Null when espeak-ng's data cannot
-// be found, espeak-ng already runs in this process with data from another folder, or the sink does
-// not open at espeak-ng's sample rate. Until SetVoice, the engine speaks with the American English
-// voice, or the first voice when that one is not installed.
-std::unique_ptr<SpeechEngine> CreateSpeechEngine(AudioSink& sink, const SpeechEngineOptions& options = {});
+// True once after the synthesizer of an engine made here stopped working while it spoke (its
+// process crashed or hung): the speech it had was dropped. False for any other engine.
+bool TakeEngineStopped(SpeechEngine& engine);
 
 }  // namespace quillo::platform

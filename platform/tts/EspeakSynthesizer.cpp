@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/tts/VoiceDataCheck.h"
+
 namespace quillo::platform {
 
 namespace {
@@ -116,6 +118,14 @@ EspeakSynthesizer* EspeakSynthesizer::Instance(const std::string& dataPath) {
     }
 
     espeak_ng_InitializePath(folder ? folder->c_str() : nullptr);
+    // The folder espeak-ng settled on (the one given, its environment's, or its own) is known before
+    // it reads anything from it; tables that are missing or cut short keep it from starting.
+    const char* used = nullptr;
+    espeak_Info(&used);
+    const std::string usedFolder = folder ? *folder : (used != nullptr ? CanonicalFolder(used) : std::string());
+    if (!CheckPhonemeData(usedFolder).empty()) {
+        return nullptr;
+    }
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
     espeak_ng_ClearErrorContext(&context);
@@ -130,10 +140,7 @@ EspeakSynthesizer* EspeakSynthesizer::Instance(const std::string& dataPath) {
         return nullptr;
     }
     espeak_SetSynthCallback(&SynthCallback);
-    const char* used = nullptr;
-    espeak_Info(&used);
-    std::string usedFolder = folder ? *folder : (used != nullptr ? CanonicalFolder(used) : std::string());
-    holder.synthesizer = std::make_unique<EspeakSynthesizer>(Key(), sampleRate, std::move(usedFolder),
+    holder.synthesizer = std::make_unique<EspeakSynthesizer>(Key(), sampleRate, usedFolder,
                                                              BuildVoiceCatalog(ListEspeakVoices()));
     return holder.synthesizer.get();
 }

@@ -1,6 +1,7 @@
-// The process's one espeak-ng. espeak-ng keeps its state in globals, so every engine object shares
-// this synthesizer: one worker thread of ours, started with the first text, takes texts from a queue, sets each text's voice and
-// parameters and synthesizes it, handing the samples and word marks to the text's listener as they
+// The process's one espeak-ng, in the speech helper process (and quillo-speak). espeak-ng keeps its
+// state in globals, so everything in a process shares this synthesizer: one worker thread of ours,
+// started with the first text, takes texts from a queue, sets each text's voice and parameters and
+// synthesizes it, handing the samples and word marks to the text's listener as they
 // come. espeak-ng runs in its synchronous mode, so every espeak-ng call happens on that one thread.
 //
 // espeak-ng cannot be started again once it has been ended in a process (it hangs), so the
@@ -16,45 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/tts/Synthesizer.h"
 #include "platform/tts/VoiceCatalog.h"
 
 namespace quillo::platform {
 
-// A word start that espeak-ng marked in the audio of a text.
-struct WordMark {
-    std::uint64_t sample;   // index of the sample where the word starts, from the text's first sample
-    std::int32_t position;  // as espeak-ng counts: code points from the start, 1-based
-    std::int32_t length;    // the word's length in code points
-};
-
-// The side that receives a text's audio. Called on the synthesizer's thread.
-class SynthesisListener {
-public:
-    virtual ~SynthesisListener() = default;
-    // Synthesis of the text is about to start. False: the text was withdrawn; it is skipped.
-    virtual bool BeginText(std::uint64_t ticket) = 0;
-    // A piece of the text's audio with the word starts marked in it. False: abort the text.
-    virtual bool TextAudio(std::uint64_t ticket, const std::int16_t* samples, std::size_t count,
-                           const std::vector<WordMark>& words) = 0;
-    // The text has been synthesized to its end (completed) or was aborted.
-    virtual void EndText(std::uint64_t ticket, bool completed) = 0;
-};
-
-struct VoiceSetting {
-    std::string espeakName;
-    int wordsPerMinute = 175;
-    int pitch = 50;
-    int volume = 100;
-};
-
-struct SynthesisRequest {
-    std::shared_ptr<SynthesisListener> listener;
-    std::uint64_t ticket = 0;
-    std::string utf8;
-    VoiceSetting voice;
-};
-
-class EspeakSynthesizer {
+class EspeakSynthesizer final : public Synthesizer {
     // Only Instance makes one; the key keeps the constructor usable by make_unique alone.
     struct Key {
         explicit Key() = default;
@@ -71,12 +39,12 @@ public:
     EspeakSynthesizer(const EspeakSynthesizer&) = delete;
     EspeakSynthesizer& operator=(const EspeakSynthesizer&) = delete;
 
-    int SampleRate() const { return sampleRate_; }
+    int SampleRate() const override { return sampleRate_; }
     // The espeak-ng-data folder in use.
     const std::string& DataFolder() const { return dataFolder_; }
-    const std::vector<InstalledVoice>& Voices() const { return voices_; }
+    const std::vector<InstalledVoice>& Voices() const override { return voices_; }
     // Queues a text; texts are synthesized one after another in the order submitted.
-    void Submit(SynthesisRequest request);
+    void Submit(SynthesisRequest request) override;
 
     EspeakSynthesizer(Key, int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices);
 

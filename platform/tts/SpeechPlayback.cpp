@@ -1,6 +1,7 @@
 #include "platform/tts/SpeechPlayback.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/tts/Cp1251.h"
 
@@ -257,6 +258,23 @@ void SpeechPlayback::EndText(std::uint64_t ticket, bool /*completed*/) {
     text->synthesized = true;
     ArmMark();
     changed_.notify_all();
+}
+
+void SpeechPlayback::SynthesizerStopped() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (closed_) return;
+        DropEverything();
+        stopped_ = true;
+        changed_.notify_all();
+    }
+    std::lock_guard<std::mutex> announcing(notifyMutex_);
+    if (notify_) notify_();
+}
+
+bool SpeechPlayback::TakeStopped() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(stopped_, false);
 }
 
 }  // namespace quillo::platform

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "platform/Device.h"
-#include "platform/tts/EspeakSynthesizer.h"
+#include "platform/tts/Synthesizer.h"
 #include "platform/tts/SpeechTimeline.h"
 #include "speech/SpeechEngine.h"
 
@@ -71,6 +71,11 @@ public:
     bool TextAudio(std::uint64_t ticket, const std::int16_t* samples, std::size_t count,
                    const std::vector<WordMark>& words) override;
     void EndText(std::uint64_t ticket, bool completed) override;
+    // Speech ends as at a stop, and the reader is told through the notification with no event
+    // queued; TakeStopped then says why.
+    void SynthesizerStopped() override;
+    // True once after the synthesizer stopped under this playback.
+    bool TakeStopped();
 
 private:
     struct Text {
@@ -104,6 +109,7 @@ private:
     std::deque<SpeechEvent> events_;
     std::uint32_t interest_ = 0;
     bool paused_ = false;
+    bool stopped_ = false;
     // A watcher thread runs, or is about to start, and will see every text taken before it ends.
     bool watching_ = false;
     // The sample the sink's mark is on; none while no mark is set.

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "platform/tts/Cp1251.h"
-#include "platform/tts/EspeakSynthesizer.h"
 
 namespace quillo::platform {
 
@@ -60,18 +59,10 @@ std::vector<InstalledVoice> BuildVoiceCatalog(const std::vector<EspeakVoiceRecor
         if (!name || !seen.insert(*name).second) {
             continue;
         }
-        voices.push_back({std::move(*name), LanguageCode(record.language), record.name});
+        voices.push_back({std::move(*name), LanguageCode(record.language), record.name, record.identifier});
     }
     std::stable_sort(voices.begin(), voices.end(), NameBefore);
     return voices;
-}
-
-std::vector<InstalledVoice> InstalledVoices(const std::string& dataPath) {
-    EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(dataPath);
-    if (synthesizer == nullptr) {
-        return {};
-    }
-    return synthesizer->Voices();
 }
 
 const InstalledVoice* FindVoice(const std::vector<InstalledVoice>& voices, std::string_view name) {

@@ -14,6 +14,7 @@ struct InstalledVoice {
     std::string name;        // cp1251
     std::string language;    // "419", "409" or a language tag
     std::string espeakName;  // the name espeak-ng knows the voice by, UTF-8
+    std::string identifier;  // its file under espeak-ng-data, "zle/ru"; where espeak-ng runs only
 };
 
 // One voice as espeak-ng describes it.
@@ -30,10 +31,6 @@ std::string LanguageCode(std::string_view espeakLanguage);
 // that is not installed), as are names that cannot be written in cp1251 and every repeat of a name;
 // the rest is sorted by name, ignoring ASCII case, then byte for byte.
 std::vector<InstalledVoice> BuildVoiceCatalog(const std::vector<EspeakVoiceRecord>& records);
-
-// The installed voices, read with espeak-ng's data in dataPath (empty: espeak-ng's own folder).
-// Empty when that data cannot be found.
-std::vector<InstalledVoice> InstalledVoices(const std::string& dataPath = {});
 
 // The voice with exactly this cp1251 name, or null.
 const InstalledVoice* FindVoice(const std::vector<InstalledVoice>& voices, std::string_view name);

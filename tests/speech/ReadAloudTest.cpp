@@ -5,10 +5,14 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/tts/EspeakProvider.h"
+#include "platform/synthesis/EspeakProvider.h"
+#include "platform/Keys.h"
+#include "platform/ui/ScreenModel.h"
 #include "reading/BookState.h"
 #include "resources/ResourceIds.h"
+#include "speech/SpeechCommands.h"
 #include "tests/app/ReaderTestSupport.h"
+#include "tests/testing/VoiceDataCopy.h"
 
 namespace quillo::testing {
 namespace {
@@ -25,7 +29,7 @@ protected:
     // Runs the reader on the book with speech on and the real engine. After `before`, the steps
     // let the clock run while speech goes on, recording every page shown, then `after` runs.
     void RunReading(const std::string& bytes, const std::vector<std::string>& config, std::vector<Step> before,
-                    Step after, int rounds = 40000) {
+                    Step after, int rounds = 40000, const platform::SpeechEngineOptions& options = {}) {
         const std::string book = WriteBook("book.txt", bytes);
         std::vector<std::string> lines = {"File=" + book, "UseTTS=1"};
         lines.insert(lines.end(), config.begin(), config.end());
@@ -33,8 +37,8 @@ protected:
         std::vector<Step> steps = std::move(before);
         for (int i = 0; i < rounds; ++i) steps.push_back([this] { Round(); });
         steps.push_back(std::move(after));
-        Run(steps, [this](ReaderWindow& window) {
-            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device_.Audio()));
+        Run(steps, [this, &options](ReaderWindow& window) {
+            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device_.Audio(), options));
         });
     }
 
@@ -129,6 +133,47 @@ TEST_F(ReadAloud, PauseHoldsSpeechSpeakResumesItAndStopEndsIt) {
         EXPECT_EQ(Window().View().speech.cursor.speakPosition, positionAtPause);
         EXPECT_EQ(Window().View().page.pageStart, 0);
     }, 200);
+}
+
+TEST_F(ReadAloud, BrokenVoiceDataEndsSpeechWithOneMessageAndTheReaderGoesOn) {
+    // The data of the report: the Russian and English dictionaries random bytes of their size.
+    testing::VoiceDataCopy data;
+    data.Scramble("ru_dict");
+    data.Scramble("en_dict");
+    platform::SpeechEngineOptions options;
+    options.dataPath = data.Path();
+    const std::string stopped = platform::DumpQuoted(kSpeechEngineStoppedMessage);
+    int boxesSeen = 0;
+    bool boxShown = false;
+    std::int32_t pageBefore = -1;
+    const auto watch = [&] {
+        const bool shown = Dump().find("text=" + stopped) != std::string::npos;
+        if (shown && !boxShown) {
+            ++boxesSeen;
+            // Meanwhile the reader stays where it was.
+            EXPECT_EQ(Window().View().page.pageStart, pageBefore);
+            device_.PushKey(platform::kKeyAction);
+        }
+        boxShown = shown;
+        if (!shown && boxesSeen == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    std::vector<Step> before = {Command(r::kCmdNextPage), [&] { pageBefore = Window().View().page.pageStart; },
+                                Command(r::kCmdSpeak)};
+    for (int i = 0; i < 3000; ++i) before.push_back(watch);
+    before.push_back(Command(r::kCmdNextPage));
+    RunReading(Story(150), {"Voice=Russian", "Rate=3"}, std::move(before), [&] {
+        EXPECT_EQ(boxesSeen, 1);
+        EXPECT_EQ(Window().SpeechStateName(), std::string("idle"));
+        // The settings are as they were, speech included, and the reader still pages.
+        EXPECT_TRUE(Window().View().settings.useSpeech);
+        EXPECT_EQ(Window().View().settings.voice, "Russian");
+        EXPECT_EQ(Window().View().settings.rate, 3);
+        EXPECT_GT(Window().View().page.pageStart, pageBefore);
+    }, 0, options);
+    EXPECT_GT(pageBefore, 0);
+    // The position saved at the end is the reader's own.
+    EXPECT_NE(ConfigText().find("UseTTS=1"), std::string::npos);
+    EXPECT_NE(ConfigText().find("Voice=Russian"), std::string::npos);
 }
 
 }  // namespace

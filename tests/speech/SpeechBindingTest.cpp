@@ -2,7 +2,7 @@
 // messages it shows, and what the configuration holds after the run.
 #include <gtest/gtest.h>
 
-#include "platform/tts/EspeakProvider.h"
+#include "platform/synthesis/EspeakProvider.h"
 #include "speech/SpeechBinding.h"
 #include "speech/VoiceRegistry.h"
 #include "tests/app/ReaderTestSupport.h"

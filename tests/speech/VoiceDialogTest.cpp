@@ -3,12 +3,16 @@
 // speech binding.
 #include <gtest/gtest.h>
 
+#include "platform/synthesis/EspeakProvider.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ScreenModel.h"
 #include "resources/ResourceIds.h"
+#include "speech/SpeechCommands.h"
 #include "speech/VoiceCommand.h"
 #include "speech/VoiceSettingsDialog.h"
 #include "tests/app/ReaderTestSupport.h"
 #include "tests/speech/RecordingSpeechEngine.h"
+#include "tests/testing/VoiceDataCopy.h"
 
 namespace quillo::testing {
 namespace {
@@ -235,6 +239,36 @@ TEST_F(VoiceDialog, TheCommandStopsSpeechAndCancelStillLaysThePageOutAgain) {
                  EXPECT_GT(Window().View().fullPaints, paints);
                  EXPECT_TRUE(Current().useSpeech);
              }});
+}
+
+TEST_F(VoiceDialog, TestOverBrokenVoiceDataSaysTheEngineStoppedAndTheDialogGoesOn) {
+    testing::VoiceDataCopy data;
+    data.Scramble("ru_dict");
+    data.Scramble("en_dict");
+    platform::SpeechEngineOptions options;
+    options.dataPath = data.Path();
+    std::string shown;
+    WriteConfig({"File=" + CopySample("english.txt"), "UseTTS=1", "Voice=Russian", "Rate=2"});
+    Run({Open(), Menu({u"Test"}),
+         [&] {
+             shown = Dump();
+             device_.PushKey(platform::kKeyAction);
+         },
+         [&] {
+             // The box has gone and the dialog is still there, for another voice or another try.
+             EXPECT_EQ(Dump().find("messagebox"), std::string::npos);
+             EXPECT_EQ(Dialog().Values().voice, "Russian");
+         },
+         Ok(),
+         [&] {
+             EXPECT_TRUE(Current().useSpeech);
+             EXPECT_EQ(Current().voice, "Russian");
+             EXPECT_EQ(Current().rate, 2);
+         }},
+        [&](ReaderWindow& window) {
+            window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device_.Audio(), options));
+        });
+    EXPECT_NE(shown.find("text=" + platform::DumpQuoted(kSpeechEngineStoppedMessage)), std::string::npos) << shown;
 }
 
 }  // namespace

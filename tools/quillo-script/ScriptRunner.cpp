@@ -16,7 +16,7 @@
 #include "platform/system/SystemPaths.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/WindowSystem.h"
-#include "platform/tts/EspeakProvider.h"
+#include "platform/synthesis/EspeakProvider.h"
 #include "platform/tts/WavRecordingSink.h"
 #include "speech/SpeechEngine.h"
 

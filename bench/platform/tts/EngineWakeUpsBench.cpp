@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "platform/sdl/SdlAudioSink.h"
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 
 namespace quillo::platform {
 namespace {

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <mutex>
 
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 
 namespace quillo::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(EspeakEngineCreationTest, FailsWhenTheDataCannotBeFound) {
     const std::string paths[] = {"/nonexistent/espeak", std::string(QUILLO_FIXTURES_DIR) + "/tts"};
     for (const std::string& path : paths) {
         ManualClockSink sink;
-        EXPECT_EQ(CreateSpeechEngine(sink, {path}), nullptr) << path;
+        EXPECT_EQ(CreateSpeechEngine(sink, SpeechEngineOptions{path}), nullptr) << path;
         EXPECT_EQ(sink.Opens(), 0) << path;
     }
 }
@@ -83,7 +83,7 @@ TEST(EspeakEngineCreationTest, TakesTheDataFolderOrTheFolderAboveIt) {
     const std::filesystem::path folder = synthesizer->DataFolder();
     for (const std::filesystem::path& path : {folder, folder.parent_path()}) {
         ManualClockSink sink;
-        EXPECT_NE(CreateSpeechEngine(sink, {path.string()}), nullptr) << path;
+        EXPECT_NE(CreateSpeechEngine(sink, SpeechEngineOptions{path.string()}), nullptr) << path;
         EXPECT_EQ(sink.Rate(), synthesizer->SampleRate());
     }
 }

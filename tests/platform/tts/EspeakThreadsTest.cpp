@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 #include "tests/platform/tts/SpeechTestSupport.h"
 
 namespace quillo::platform {

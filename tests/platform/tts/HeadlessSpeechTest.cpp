@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/headless/HeadlessDevice.h"
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 #include "tests/platform/tts/SpeechTestSupport.h"
 
 namespace quillo::platform {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlAudioSink.h"
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 
 namespace quillo::platform {
 namespace {

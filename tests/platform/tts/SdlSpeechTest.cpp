@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlAudioSink.h"
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 #include "tests/platform/tts/SpeechTestSupport.h"
 
 namespace quillo::platform {

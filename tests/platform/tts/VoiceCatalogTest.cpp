@@ -6,7 +6,7 @@
 #include <cctype>
 #include <set>
 
-#include "platform/tts/EspeakSynthesizer.h"
+#include "platform/synthesis/SpeechHost.h"
 #include "tests/platform/tts/SpeechTestSupport.h"
 
 namespace quillo::platform {
@@ -80,8 +80,8 @@ TEST(VoiceCatalogTest, TheOrderIsStableAndNamesAreUnique) {
 }
 
 TEST(VoiceCatalogTest, NoVoicesWithoutData) {
-    EXPECT_TRUE(InstalledVoices("/nonexistent/espeak").empty());
-    EXPECT_TRUE(InstalledVoices(std::string(QUILLO_FIXTURES_DIR) + "/tts").empty());
+    EXPECT_TRUE(InstalledVoices({"/nonexistent/espeak"}).empty());
+    EXPECT_TRUE(InstalledVoices({std::string(QUILLO_FIXTURES_DIR) + "/tts"}).empty());
 }
 
 TEST(VoiceCatalogTest, AVoiceWhoseNameLostItsDiacriticsStillSpeaks) {

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/synthesis/SpeechHost.h"
 #include "platform/tts/WavRecordingSink.h"
 #include "tests/platform/tts/SpeechTestSupport.h"
 
