@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/system/Unicode.h"
-#include "platform/tts/EspeakProvider.h"
+#include "platform/synthesis/EspeakProvider.h"
 #include "platform/ui/Dialog.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ReaderTestSupport.h"
