@@ -28,7 +28,7 @@
 #include "platform/sdl/SdlDevice.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/SystemPaths.h"
-#include "platform/tts/EspeakProvider.h"
+#include "platform/synthesis/EspeakProvider.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
