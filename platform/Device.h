@@ -80,6 +80,10 @@ public:
         (void)reached;
         return false;
     }
+    // Speech is about to come: a sink that opens its sound device only when there is something to
+    // play opens it now, while the samples are being made, so that the first of them are heard at
+    // once. Safe from any thread; nothing by default.
+    virtual void Prepare() {}
     // For a caller that waits until the queue has played: on a device whose clock moves only when
     // asked (the headless one) this lets ms milliseconds of playback pass and gives true; a sink
     // that plays in real time gives false, and the caller waits in real time.

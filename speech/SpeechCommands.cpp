@@ -4,6 +4,7 @@
 
 #include "layout/Page.h"
 #include "layout/PageNavigation.h"
+#include "platform/ui/Window.h"
 #include "reading/BookState.h"
 #include "speech/ReadAlong.h"
 #include "speech/SpeechSession.h"
@@ -144,6 +145,9 @@ void SpeakCommand(ReaderContext& context) {
     }
     if (IsSpeaking(engine)) return;
     context.speech.cursor.speakPosition = SpeakStart(book, context.page.pageStart);
+    // What the choice left to paint (the menu it came from) leaves the screen before the voice
+    // starts, which takes only milliseconds.
+    context.services.DialogOwner().Update();
     SpeakNextChunk(context);
 }
 

@@ -62,6 +62,7 @@ public:
     bool IsPaused() const override { return inner_.IsPaused(); }
     void Clear() override { inner_.Clear(); }
     bool PassTime(std::uint32_t ms) override { return inner_.PassTime(ms); }
+    void Prepare() override { inner_.Prepare(); }
 
     void Arm() {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -38,8 +38,9 @@ private:
     int saved_ = -1;
 };
 
-// The device's buffer while speech plays: about 46 ms at espeak-ng's 22050 Hz.
-constexpr int kPlayBufferSamples = 1024;
+// The device's buffer while speech plays: about 12 ms at espeak-ng's 22050 Hz, so that speech
+// handed over while the device runs is heard within that.
+constexpr int kPlayBufferSamples = 256;
 // The buffer of the trial opening in Open: closing a device waits for the end of its current
 // buffer, and a short one keeps that wait from holding up the reader's start.
 constexpr int kTrialBufferSamples = 64;
@@ -220,7 +221,7 @@ void SdlAudioSink::WatchClock() {
 }
 
 void SdlAudioSink::DrainByClock() const {
-    // A deferred device holds nothing yet: the first samples open it before they are queued.
+    // Samples for a deferred device wait in the queue for it: it opens as they come.
     if (device_ != 0 || deviceDeferred_ || sampleRate_ <= 0) {
         return;
     }
@@ -236,12 +237,17 @@ void SdlAudioSink::Queue(const std::int16_t* samples, std::size_t count) {
     if (samples == nullptr || count == 0) {
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        DrainByClock();
+        queue_.Push(samples, count);
+        ClockChanged();
+    }
+    // The samples are there before a device that opens now starts: its first buffer is speech.
     OpenDeferredDevice();
-    std::lock_guard<std::mutex> lock(mutex_);
-    DrainByClock();
-    queue_.Push(samples, count);
-    ClockChanged();
 }
+
+void SdlAudioSink::Prepare() { OpenDeferredDevice(); }
 
 std::size_t SdlAudioSink::Pending() const {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -9,7 +9,8 @@
 //
 // SDL's audio runs threads of its own (a device's mixing thread, a driver's hot-plug watch), and a
 // reader with speech on is idle most of the time. So Open only tries the device and lets it go
-// again; the device is opened for good when the first samples come.
+// again; the device is opened for good when speech is about to come (Prepare), or at the latest with
+// the first samples.
 #pragma once
 
 #include <atomic>
@@ -40,6 +41,8 @@ public:
     bool IsPaused() const override;
     void Clear() override;
     bool SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) override;
+    // Opens the device that Open let go; it plays silence until the samples come.
+    void Prepare() override;
 
     // True when samples go to a real device, or will from the first samples on (false: drained
     // by the clock only).
@@ -54,7 +57,7 @@ private:
     // Starts SDL's audio and opens a paused device for this sink with a buffer of bufferSamples;
     // 0, with SDL's reason in error and SDL's audio stopped again, when there is none.
     std::uint32_t OpenSdlDevice(int sampleRate, int bufferSamples, std::string& error);
-    // Opens the device that Open let go, on the first samples.
+    // Opens the device that Open let go, unless it is open already.
     void OpenDeferredDevice();
     // The one-line note on stderr that there is no sound device.
     void NoteNoDevice(const std::string& reason);

@@ -1,13 +1,17 @@
 #include "platform/synthesis/SpeechWorker.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/synthesis/WorkerProtocol.h"
 #include "platform/tts/EspeakSynthesizer.h"
@@ -26,7 +30,9 @@ namespace {
 // before espeak-ng has read a byte of it.
 class PipeListener final : public SynthesisListener {
 public:
-    PipeListener(int resultFd, const EspeakSynthesizer& synthesizer) : resultFd_(resultFd), synthesizer_(synthesizer) {}
+    // drain takes what the reader sent meanwhile, without waiting (its cancels among it).
+    PipeListener(int resultFd, const EspeakSynthesizer& synthesizer, std::function<void()> drain)
+        : resultFd_(resultFd), synthesizer_(synthesizer), drain_(std::move(drain)) {}
 
     // The voice a job is spoken with, told before the job goes to the synthesizer.
     void Expect(std::uint64_t job, const std::string& espeakVoice) {
@@ -53,13 +59,20 @@ public:
 
     bool TextAudio(std::uint64_t job, const std::int16_t* samples, std::size_t count,
                    const std::vector<WordMark>& words) override {
+        drain_();
         if (IsCancelled(job)) return false;
-        const std::string_view bytes(reinterpret_cast<const char*>(samples), count * sizeof(std::int16_t));
-        // A reader that is gone ends the worker through the job pipe; until then the text ends.
-        return WriteFrame(resultFd_, WorkerMessage::kSpoken, {EncodeSpokenHead(job, words), bytes});
+        // The first piece of a text goes at once, for the first sound; after it, pieces are
+        // gathered into larger frames, which the reader takes with far fewer wake-ups. Synthesis
+        // runs hundreds of times faster than speech, so they still come long before they play.
+        const bool first = job != pendingJob_;
+        pendingJob_ = job;
+        pendingSamples_.insert(pendingSamples_.end(), samples, samples + count);
+        pendingWords_.insert(pendingWords_.end(), words.begin(), words.end());
+        return !(first || pendingSamples_.size() >= kGatheredSamples) || Flush();
     }
 
     void EndText(std::uint64_t job, bool completed) override {
+        if (job == pendingJob_) Flush();
         {
             // Jobs come in order, so nothing about this one or an earlier one matters any more.
             std::lock_guard<std::mutex> lock(mutex_);
@@ -70,6 +83,21 @@ public:
     }
 
 private:
+    // Up to this many samples (about 0.4 s of speech) are gathered into one frame.
+    static constexpr std::size_t kGatheredSamples = 8192;
+
+    // Sends what was gathered; false when the reader is gone (which ends the worker through the
+    // job pipe; until then the text ends).
+    bool Flush() {
+        if (pendingSamples_.empty() && pendingWords_.empty()) return true;
+        const std::string_view bytes(reinterpret_cast<const char*>(pendingSamples_.data()),
+                                     pendingSamples_.size() * sizeof(std::int16_t));
+        const bool sent = WriteFrame(resultFd_, WorkerMessage::kSpoken, {EncodeSpokenHead(pendingJob_, pendingWords_), bytes});
+        pendingSamples_.clear();
+        pendingWords_.clear();
+        return sent;
+    }
+
     bool IsCancelled(std::uint64_t job) {
         std::lock_guard<std::mutex> lock(mutex_);
         return cancelled_.count(job) != 0;
@@ -99,10 +127,15 @@ private:
 
     const int resultFd_;
     const EspeakSynthesizer& synthesizer_;
+    const std::function<void()> drain_;
     std::mutex mutex_;
     std::set<std::uint64_t> cancelled_;
     std::map<std::uint64_t, std::string> voices_;
     std::map<std::string, std::string> problems_;  // synthesizer's thread only
+    // What was gathered of the text being spoken; synthesizer's thread only.
+    std::uint64_t pendingJob_ = 0;
+    std::vector<std::int16_t> pendingSamples_;
+    std::vector<WordMark> pendingWords_;
 };
 
 // espeak-ng writes its complaints about voice data to standard error, which the worker shares with
@@ -127,37 +160,62 @@ int RunLiveSpeechWorker(const WorkerSetup& setup, int jobFd, int resultFd, Frame
         !WriteFrame(resultFd, WorkerMessage::kVoices, {EncodeVoices(synthesizer->Voices())})) {
         return 1;
     }
-    const auto listener = std::make_shared<PipeListener>(resultFd, *synthesizer);
+    // Texts are spoken on this thread, the only one that calls espeak-ng: what the reader sends
+    // while one is spoken is taken between its pieces, cancels at once, texts for after it.
+    std::deque<SynthesisRequest> inbox;
+    std::shared_ptr<PipeListener> listener;
     std::vector<char> buffer(65536);
-    for (;;) {
+    const auto parse = [&] {
         FrameReader::Frame frame{};
         while (reader.Next(frame)) {
+            SynthesisRequest request;
+            request.listener = listener;
             if (frame.kind == WorkerMessage::kSpeak) {
                 SpeakJob job;
-                if (!DecodeSpeak(frame.payload, job)) return 1;
-                listener->Expect(job.job, job.voice.espeakName);
-                SynthesisRequest request;
-                request.listener = listener;
+                if (!DecodeSpeak(frame.payload, job)) ::_exit(1);
                 request.ticket = job.job;
                 request.utf8 = std::move(job.utf8);
                 request.voice = std::move(job.voice);
-                synthesizer->Submit(std::move(request));
+            } else if (frame.kind == WorkerMessage::kVoice && frame.payload.size() >= 8) {
+                request.ticket = DecodeU64(frame.payload);
+                request.voice.espeakName = std::string(frame.payload.substr(8));
+                request.voiceOnly = true;
             } else if (frame.kind == WorkerMessage::kCancel && frame.payload.size() >= 8) {
                 listener->Cancel(DecodeU64(frame.payload));
+                continue;
             } else {
-                return 1;
+                ::_exit(1);
             }
+            listener->Expect(request.ticket, request.voice.espeakName);
+            inbox.push_back(std::move(request));
         }
-        if (reader.Broken()) return 1;
-        const ssize_t n = ::read(jobFd, buffer.data(), buffer.size());
+        if (reader.Broken()) ::_exit(1);
+    };
+    // Takes what has come; with wait, waits for more while nothing is there to speak.
+    const auto take = [&](bool wait) {
+        parse();
+        if (wait && !inbox.empty()) return;
+        pollfd ready{jobFd, POLLIN, 0};
+        if (!wait && ::poll(&ready, 1, 0) <= 0) return;
+        ssize_t n = -1;
+        do {
+            n = ::read(jobFd, buffer.data(), buffer.size());
+        } while (n < 0 && errno == EINTR);
         // The reader has gone: nothing is left to speak for. espeak-ng is not ended, which can
         // hang; the process simply goes.
         if (n == 0) ::_exit(0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::_exit(1);
-        }
+        if (n < 0) ::_exit(1);
         reader.Feed(buffer.data(), static_cast<std::size_t>(n));
+        parse();
+    };
+    listener = std::make_shared<PipeListener>(resultFd, *synthesizer, [&take] { take(false); });
+    // Frames that came with the setup.
+    take(false);
+    for (;;) {
+        while (inbox.empty()) take(true);
+        const SynthesisRequest request = std::move(inbox.front());
+        inbox.pop_front();
+        synthesizer->SynthesizeHere(request);
     }
 }
 

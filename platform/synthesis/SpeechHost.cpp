@@ -100,6 +100,13 @@ std::string SpeechHost::LastFailure() const {
     return lastFailure_;
 }
 
+void SpeechHost::Prepare(const VoiceSetting& voice) {
+    SynthesisRequest request;
+    request.voice = voice;
+    request.voiceOnly = true;
+    Submit(std::move(request));
+}
+
 void SpeechHost::LoseHelper(const std::string& why) {
     pool_.Stop();
     running_ = false;
@@ -134,13 +141,18 @@ bool SpeechHost::SendNext() {
         }
         currentCancelled_ = false;
         // A text withdrawn while it waited is skipped, as espeak-ng in process would.
-        if (!current_->listener->BeginText(current_->ticket)) {
+        if (current_->listener && !current_->listener->BeginText(current_->ticket)) {
             current_.reset();
             continue;
         }
         if (!running_ && !StartHelper()) return false;
+        currentJob_ = nextJob_++;
+        if (current_->voiceOnly) {
+            if (!pool_.PrepareVoice(0, currentJob_, current_->voice.espeakName)) return false;
+            continue;
+        }
         SpeakJob job;
-        job.job = current_->ticket;
+        job.job = currentJob_;
         job.voice = current_->voice;
         job.utf8 = current_->utf8;
         if (!pool_.Speak(0, job)) return false;
@@ -149,20 +161,21 @@ bool SpeechHost::SendNext() {
 }
 
 void SpeechHost::OnEvent(const WorkerEvent& event) {
-    if (!current_ || event.job != current_->ticket) return;
+    if (!current_ || event.job != currentJob_) return;
     if (event.kind == WorkerEvent::kDone) {
         const SynthesisRequest done = std::move(*current_);
         current_.reset();
-        done.listener->EndText(done.ticket, event.ok && !currentCancelled_);
+        if (done.listener) done.listener->EndText(done.ticket, event.ok && !currentCancelled_);
         return;
     }
-    if (currentCancelled_) return;
+    // A voice made ready has no one to hear it.
+    if (currentCancelled_ || !current_->listener) return;
     static const std::vector<WordMark> kNoWords;
     if (!current_->listener->TextAudio(current_->ticket, event.samples, event.count,
                                        event.words != nullptr ? *event.words : kNoWords)) {
         // The helper stops the text at its next piece and says so with its kDone.
         currentCancelled_ = true;
-        pool_.Cancel(0, current_->ticket);
+        pool_.Cancel(0, currentJob_);
     }
 }
 
@@ -202,15 +215,18 @@ void SpeechHost::Run() {
             timeout = static_cast<int>(left);
         }
         bool heard = false;
+        bool woken = false;
         const bool ok = pool_.Poll(
             timeout,
             [this, &heard](const WorkerEvent& event) {
                 heard = true;
                 OnEvent(event);
             },
-            wakeFd_);
-        std::uint64_t wakes = 0;
-        [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &wakes, sizeof wakes);
+            wakeFd_, woken);
+        if (woken) {
+            std::uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &wakes, sizeof wakes);
+        }
         if (!ok) {
             LoseHelper(pool_.Error());
             continue;

@@ -52,6 +52,8 @@ public:
     int SampleRate() const override { return sampleRate_; }
     const std::vector<InstalledVoice>& Voices() const override { return voices_; }
     void Submit(SynthesisRequest request) override;
+    // An empty text in the voice, without a listener: the helper loads the voice meanwhile.
+    void Prepare(const VoiceSetting& voice) override;
 
     // The helper's process id, -1 while none runs; for tests and measurements.
     pid_t HelperProcess() const { return helperPid_; }
@@ -86,8 +88,11 @@ private:
     std::deque<SynthesisRequest> queue_;
     bool quit_ = false;
 
-    // The text with the helper; IO thread only.
+    // The text with the helper and its job number there (numbers grow with every text sent); IO
+    // thread only.
     std::optional<SynthesisRequest> current_;
+    std::uint64_t currentJob_ = 0;
+    std::uint64_t nextJob_ = 1;
     bool currentCancelled_ = false;
     std::thread io_;
 };

@@ -121,15 +121,22 @@ bool SpeechWorkerPool::Start(const std::string& program, int count, const Worker
     }
 }
 
-bool SpeechWorkerPool::Speak(int index, const SpeakJob& job) {
+bool SpeechWorkerPool::GiveJob(int index, std::uint64_t job, WorkerMessage kind,
+                               std::initializer_list<std::string_view> payload) {
     if (!Idle(index)) return Fail("a speech worker was given a second text");
     Worker& worker = *workers_[index];
     worker.busy = true;
-    worker.job = job.job;
-    if (!WriteFrame(worker.jobFd, WorkerMessage::kSpeak, {EncodeSpeak(job)})) {
-        return Fail("a speech worker ended unexpectedly");
-    }
+    worker.job = job;
+    if (!WriteFrame(worker.jobFd, kind, payload)) return Fail("a speech worker ended unexpectedly");
     return true;
+}
+
+bool SpeechWorkerPool::Speak(int index, const SpeakJob& job) {
+    return GiveJob(index, job.job, WorkerMessage::kSpeak, {EncodeSpeak(job)});
+}
+
+bool SpeechWorkerPool::PrepareVoice(int index, std::uint64_t job, const std::string& espeakVoice) {
+    return GiveJob(index, job, WorkerMessage::kVoice, {EncodeU64(job), espeakVoice});
 }
 
 bool SpeechWorkerPool::Cancel(int index, std::uint64_t job) {
@@ -145,14 +152,7 @@ bool SpeechWorkerPool::Idle(int worker) const {
 }
 
 bool SpeechWorkerPool::Submit(int index, std::uint64_t job, std::string_view utf8) {
-    if (!Idle(index)) return Fail("a speech worker was given a second text");
-    Worker& worker = *workers_[index];
-    worker.busy = true;
-    worker.job = job;
-    if (!WriteFrame(worker.jobFd, WorkerMessage::kJob, {EncodeU64(job), utf8})) {
-        return Fail("a speech worker ended unexpectedly");
-    }
-    return true;
+    return GiveJob(index, job, WorkerMessage::kJob, {EncodeU64(job), utf8});
 }
 
 bool SpeechWorkerPool::ReadWorker(Worker& worker, int index, const std::function<void(const WorkerEvent&)>& onEvent) {
@@ -238,6 +238,13 @@ bool SpeechWorkerPool::ReadWorker(Worker& worker, int index, const std::function
 }
 
 bool SpeechWorkerPool::Poll(int timeoutMs, const std::function<void(const WorkerEvent&)>& onEvent, int wakeFd) {
+    bool woken = false;
+    return Poll(timeoutMs, onEvent, wakeFd, woken);
+}
+
+bool SpeechWorkerPool::Poll(int timeoutMs, const std::function<void(const WorkerEvent&)>& onEvent, int wakeFd,
+                            bool& woken) {
+    woken = false;
     std::vector<pollfd> fds;
     fds.reserve(workers_.size() + 1);
     for (const auto& worker : workers_) fds.push_back({worker->resultFd, POLLIN, 0});
@@ -247,6 +254,7 @@ bool SpeechWorkerPool::Poll(int timeoutMs, const std::function<void(const Worker
         if (errno == EINTR) return true;
         return Fail(std::string("poll failed: ") + std::strerror(errno));
     }
+    woken = wakeFd >= 0 && (fds.back().revents & POLLIN) != 0;
     for (std::size_t i = 0; i < workers_.size(); ++i) {
         if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 &&
             !ReadWorker(*workers_[i], static_cast<int>(i), onEvent)) {

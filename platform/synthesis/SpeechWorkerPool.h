@@ -65,8 +65,12 @@ public:
     // -1) becomes readable, and passes every complete message on, in the order each worker sent
     // them. False when a worker failed or ended: Error() says how.
     bool Poll(int timeoutMs, const std::function<void(const WorkerEvent&)>& onEvent, int wakeFd = -1) override;
+    // The same, telling in woken whether wakeFd became readable.
+    bool Poll(int timeoutMs, const std::function<void(const WorkerEvent&)>& onEvent, int wakeFd, bool& woken);
     // Hands a live worker a text (it must be idle). False when the worker is gone.
     bool Speak(int worker, const SpeakJob& job);
+    // Has a live worker (it must be idle) load a voice; its kDone follows.
+    bool PrepareVoice(int worker, std::uint64_t job, const std::string& espeakVoice);
     // Asks a live worker to stop the text it speaks; its kDone follows.
     bool Cancel(int worker, std::uint64_t job);
     // The voices the first live worker listed.
@@ -80,6 +84,8 @@ public:
 private:
     struct Worker;
     bool Fail(const std::string& message);
+    // Hands an idle worker one job frame; it is busy until the job's kDone.
+    bool GiveJob(int index, std::uint64_t job, WorkerMessage kind, std::initializer_list<std::string_view> payload);
     bool ReadWorker(Worker& worker, int index, const std::function<void(const WorkerEvent&)>& onEvent);
 
     std::vector<std::unique_ptr<Worker>> workers_;

@@ -13,6 +13,7 @@
 //   reader -> worker   kSpeak   uint64 job id, espeak-ng voice NUL, three int32 as in kSetup, then
 //                               the text, UTF-8
 //                      kCancel  uint64 job id: stop that text as soon as possible
+//                      kVoice   uint64 job id, espeak-ng voice: load the voice now, speak nothing
 //   worker -> export   kReady   int32 sample rate, once, after kSetup
 //                      kVoices  a live worker's voices, right after kReady: for each, its cp1251
 //                               name NUL, language code NUL, espeak-ng name NUL
@@ -45,6 +46,7 @@ enum class WorkerMessage : std::uint8_t {
     kCancel = 'C',
     kVoices = 'V',
     kSpoken = 'W',
+    kVoice = 'O',
 };
 
 constexpr std::size_t kFrameHeaderSize = 5;

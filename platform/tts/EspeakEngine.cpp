@@ -175,6 +175,11 @@ int EspeakEngine::SetVoice(const char* name) {
         return kSpeechVoiceNotFound;
     }
     voice_ = voice->espeakName;
+    // The reader sets its voice when it binds, long before the first Speak: the synthesizer loads
+    // the voice meanwhile.
+    VoiceSetting setting;
+    setting.espeakName = voice_;
+    synthesizer_->Prepare(setting);
     return kSpeechOk;
 }
 
@@ -224,6 +229,8 @@ int EspeakEngine::SpeakText(const char* text, std::uint32_t /*flags*/) {
     }
     request.listener = playback_;
     synthesizer_->Submit(std::move(request));
+    // While the text is being made, the sound device gets ready to play it.
+    sink_.Prepare();
     return kSpeechOk;
 }
 

@@ -204,6 +204,10 @@ void EspeakSynthesizer::Synthesize(const SynthesisRequest& request) {
     if (voice.espeakName != currentVoice_) {
         currentVoice_ = espeak_SetVoiceByName(voice.espeakName.c_str()) == EE_OK ? voice.espeakName : std::string();
     }
+    if (request.voiceOnly) {
+        request.listener->EndText(request.ticket, currentVoice_ == voice.espeakName);
+        return;
+    }
     // Setting a voice resets the parameters, and another engine may have used other ones, so they
     // are set for every text.
     espeak_SetParameter(espeakRATE, voice.wordsPerMinute, 0);

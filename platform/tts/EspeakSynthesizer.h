@@ -45,6 +45,10 @@ public:
     const std::vector<InstalledVoice>& Voices() const override { return voices_; }
     // Queues a text; texts are synthesized one after another in the order submitted.
     void Submit(SynthesisRequest request) override;
+    // Synthesizes a text on the calling thread and returns when it has ended, the listener called
+    // on this thread. For a process whose one thread makes every espeak-ng call and never Submits
+    // (the speech helper): one thread hop less before the first sound.
+    void SynthesizeHere(const SynthesisRequest& request) { Synthesize(request); }
 
     EspeakSynthesizer(Key, int sampleRate, std::string dataFolder, std::vector<InstalledVoice> voices);
 

@@ -49,6 +49,8 @@ struct SynthesisRequest {
     std::uint64_t ticket = 0;
     std::string utf8;
     VoiceSetting voice;
+    // Only the voice is set, nothing is spoken: the text ends at once, without audio.
+    bool voiceOnly = false;
 };
 
 class Synthesizer {
@@ -58,6 +60,10 @@ public:
     virtual const std::vector<InstalledVoice>& Voices() const = 0;
     // Queues a text; texts are synthesized one after another in the order submitted.
     virtual void Submit(SynthesisRequest request) = 0;
+    // Gets the voice ready (loaded, its data looked at) before the first text spoken with it, so
+    // that the first Speak does not wait for it; what is spoken later sounds the same. Nothing by
+    // default.
+    virtual void Prepare(const VoiceSetting& voice) { (void)voice; }
 };
 
 }  // namespace quillo::platform

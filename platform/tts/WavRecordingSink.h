@@ -28,6 +28,7 @@ public:
     bool IsPaused() const override { return inner_.IsPaused(); }
     void Clear() override;
     bool PassTime(std::uint32_t ms) override { return inner_.PassTime(ms); }
+    void Prepare() override { inner_.Prepare(); }
     bool SetPlayedMark(const void* owner, std::uint64_t sample, std::function<void()> reached) override {
         return inner_.SetPlayedMark(owner, sample, std::move(reached));
     }

@@ -25,6 +25,8 @@ struct RecordedSpeech {
     std::deque<std::string> unfinished;
     bool paused = false;
     std::deque<SpeechEvent> events;
+    // Called at every SpeakText, as the text is handed over.
+    std::function<void()> onSpeak;
 
     // Failures to play.
     int speakResult = kSpeechOk;
@@ -96,6 +98,7 @@ public:
         return record_->notifyResult;
     }
     int SpeakText(const char* text, std::uint32_t) override {
+        if (record_->onSpeak) record_->onSpeak();
         record_->texts.emplace_back(text);
         if (record_->speakResult == kSpeechOk) record_->unfinished.emplace_back(text);
         return record_->speakResult;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/Keys.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/MenuTracker.h"
 #include "reading/BookState.h"
 #include "resources/ResourceIds.h"
 #include "speech/SpeechCommands.h"
@@ -62,6 +66,26 @@ protected:
 
     RecordingProvider provider_;
 };
+
+TEST_F(Speaking, TheMenuSpeakWasChosenFromHasLeftTheScreenWhenTheTextIsHandedOver) {
+    // The voice starts milliseconds after the text is handed over; the screen must not still show
+    // the menu then.
+    std::optional<platform::Bitmap> atSpeak;
+    Said().onSpeak = [&] {
+        if (!atSpeak) atSpeak = device_.Screen();
+    };
+    RunWithBook("One sentence. Another one.", {Press(platform::kKeySoftRight), [&] {
+                                                   ASSERT_NE(System().Menus().OpenMenu(), nullptr);
+                                                   EXPECT_TRUE(System().Automation().ChooseMenuPath({u"Speech", u"Speak"}));
+                                               },
+                                               [&] {
+                                                   ASSERT_TRUE(atSpeak.has_value());
+                                                   EXPECT_EQ(System().Menus().OpenMenu(), nullptr);
+                                                   // What the screen showed then is what it shows now.
+                                                   EXPECT_TRUE(*atSpeak == device_.Screen());
+                                               }});
+    EXPECT_EQ(Said().texts.size(), 1u);
+}
 
 TEST_F(Speaking, SpeakHandsOverTheFirstChunkCutAfterItsLastSentenceEnd) {
     const std::string book = Sentences(40);
