@@ -17,6 +17,16 @@
 #include "tests/platform/tts/SpeechTestSupport.h"
 #include "tests/testing/VoiceDataCopy.h"
 
+// Clang says it builds with AddressSanitizer through __has_feature, GCC through __SANITIZE_ADDRESS__.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLO_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef QUILLO_HAS_ADDRESS_SANITIZER
+#define QUILLO_HAS_ADDRESS_SANITIZER 0
+#endif
+
 namespace quillo::platform {
 namespace {
 
@@ -101,6 +111,12 @@ TEST_F(SpeechHelperTest, EspeakRunsInTheHelperAndNeverInThisProcess) {
 TEST_F(SpeechHelperTest, DictionaryGarbageBehindAGoodHeaderCrashesOnlyTheHelper) {
     // The sizes the dictionary declares fit it, so it passes the first look, and espeak-ng reads
     // random bytes as its word lists: the helper crashes as soon as it translates a word.
+#if defined(__SANITIZE_ADDRESS__) || QUILLO_HAS_ADDRESS_SANITIZER
+    // Where garbage leads espeak-ng depends on the memory it lands in: under AddressSanitizer's
+    // allocator the helper need not crash (it may speak noise), which the killed helper below
+    // stands in for.
+    GTEST_SKIP() << "espeak-ng's crash on this data depends on the memory layout";
+#endif
     VoiceDataCopy data;
     data.Scramble("ru_dict", 8);
     std::unique_ptr<SpeechEngine> engine = Engine({data.Path()});
