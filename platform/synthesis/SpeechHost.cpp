@@ -113,11 +113,15 @@ void SpeechHost::LoseHelper(const std::string& why) {
     helperPid_ = -1;
     std::set<SynthesisListener*> told;
     std::vector<std::shared_ptr<SynthesisListener>> listeners;
-    if (current_) listeners.push_back(current_->listener);
+    // A voice being made ready has no listener: its loss is told with the next text, if that
+    // fails too.
+    if (current_ && current_->listener) listeners.push_back(current_->listener);
     current_.reset();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (SynthesisRequest& request : queue_) listeners.push_back(std::move(request.listener));
+        for (SynthesisRequest& request : queue_) {
+            if (request.listener) listeners.push_back(std::move(request.listener));
+        }
         queue_.clear();
     }
     if (listeners.empty()) return;
@@ -127,7 +131,7 @@ void SpeechHost::LoseHelper(const std::string& why) {
     }
     std::fprintf(stderr, "quillo: the speech engine stopped: %s\n", why.c_str());
     for (const std::shared_ptr<SynthesisListener>& listener : listeners) {
-        if (listener && told.insert(listener.get()).second) listener->SynthesizerStopped();
+        if (told.insert(listener.get()).second) listener->SynthesizerStopped();
     }
 }
 
