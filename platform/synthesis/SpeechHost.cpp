@@ -158,7 +158,8 @@ bool SpeechHost::SendNext() {
         SpeakJob job;
         job.job = currentJob_;
         job.voice = current_->voice;
-        job.utf8 = current_->utf8;
+        // The text goes as it is: converted once, from cp1251, when it was handed over.
+        job.utf8 = std::move(current_->utf8);
         if (!pool_.Speak(0, job)) return false;
     }
     return true;

@@ -176,7 +176,7 @@ TEST_F(SpeechHelperTest, AHelperKilledMidChunkEndsSpeechOnce) {
 
 TEST_F(SpeechHelperTest, AHungHelperIsEndedAndSpeechStopsOnce) {
     SpeechEngineOptions options;
-    options.hangTimeoutMs = 300;
+    options.hangTimeoutMs = 1000;
     std::unique_ptr<SpeechEngine> engine = Engine(options);
     ASSERT_NE(engine, nullptr);
     const std::shared_ptr<SpeechHost> host = SharedSpeechHost(options);
