@@ -80,6 +80,11 @@ protected:
         ASSERT_TRUE(WaitUntilIdle(engine));
         EXPECT_EQ(sink_.Pending(), 0u);
         EXPECT_EQ(CountEnds(FetchQueuedEvents(engine)), 0);
+        // The notification follows the stop from the host's thread; it may come a moment after.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (notified_.Count() <= notifiedBefore && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_GT(notified_.Count(), notifiedBefore);
         EXPECT_TRUE(TakeEngineStopped(engine));
         EXPECT_FALSE(TakeEngineStopped(engine));
