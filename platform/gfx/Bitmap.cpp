@@ -55,13 +55,17 @@ Bitmap::Bitmap(int width, int height, Color fill) : width_(std::max(width, 0)), 
         width_ = height_ = 0;
         return;
     }
+    // The storage makes its pixels without a value, so every one is filled here.
     pixels_.resize(static_cast<std::size_t>(width_) * height_);
-    if ((fill & 0xFFFFFF) != 0) {
-        FillPixels(pixels_.data(), pixels_.size(), fill & 0xFFFFFF);
-    }
+    FillPixels(pixels_.data(), pixels_.size(), fill & 0xFFFFFF);
 }
 
 void Bitmap::Reset(int width, int height, Color fill) {
+    Resize(width, height);
+    FillPixels(pixels_.data(), pixels_.size(), fill & 0xFFFFFF);
+}
+
+void Bitmap::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
@@ -69,7 +73,7 @@ void Bitmap::Reset(int width, int height, Color fill) {
     // A window dragged larger asks for a little more at every step: the pixels grow by half again
     // at a time, so that a drag does not make a new frame at every event.
     if (count > pixels_.capacity()) pixels_.reserve(std::max(count, pixels_.capacity() + pixels_.capacity() / 2));
-    pixels_.assign(count, fill & 0xFFFFFF);
+    pixels_.resize(count);
 }
 
 Bitmap::Bitmap(int width, int height, std::vector<Color> pixels) : Bitmap(width, height, kBlack) {

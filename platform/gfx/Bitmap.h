@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace quillo::platform {
@@ -67,6 +69,16 @@ struct PixelAllocator {
     PixelAllocator(const PixelAllocator<U>&) {}
     T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+    // Pixels made without a value are left as they are (Bitmap::Resize): a frame about to be drawn
+    // whole need not be filled first.
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <class U>
     bool operator==(const PixelAllocator<U>&) const {
         return true;
@@ -97,6 +109,10 @@ public:
     // is large enough, so a window resized back and forth does not allocate (and touch fresh
     // memory) on every step.
     void Reset(int width, int height, Color fill);
+    // The same without the fill: the pixels are whatever the storage held until they are drawn,
+    // for an image that is drawn whole at once (the screen after a resize, which the compositor
+    // puts together again entirely).
+    void Resize(int width, int height);
 
     // Direct access for the drawing layer and the backends: Width() pixels per row, no padding.
     Color* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }

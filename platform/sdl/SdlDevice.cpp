@@ -321,7 +321,9 @@ private:
         }
         profile_.width = width;
         profile_.height = height;
-        screen_.Reset(width, height, kWhite);
+        // The program puts the whole screen together at the new size before anything of it is shown
+        // (the shell marks it all changed), so it is not filled first.
+        screen_.Resize(width, height);
     }
 
     bool Translate(const SDL_Event& e, InputEvent& event) {
