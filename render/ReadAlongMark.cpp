@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "layout/Justification.h"
+
 namespace quillo {
 namespace {
 
@@ -54,9 +56,9 @@ std::vector<LinePiece> Pieces(const PageLinesInput& page, MarkRange range) {
             last = c + 1;
         }
         if (first == count) continue;
-        const std::string_view bytes(line.text);
-        const int from = page.widths.StringWidth(bytes.substr(0, first)) - kReadAlongPad;
-        const int to = page.widths.StringWidth(bytes.substr(0, last)) + kReadAlongPad;
+        // Where the characters are drawn: a justified line's widened gaps included.
+        const int from = CharacterX(line, page.widths, first) - kReadAlongPad;
+        const int to = CharacterX(line, page.widths, last) + kReadAlongPad;
         const Rect rect = LineSpan(quarter, page.geometry.textRect, page.geometry.linePitch, i, from, to).Intersect(text);
         if (!rect.IsEmpty()) pieces.push_back({i, rect});
     }
@@ -153,13 +155,16 @@ std::vector<Rect> MoveReadAlongMark(platform::Canvas& window, const PageLinesInp
 
 std::optional<std::int32_t> PageOffsetAt(const PageLinesInput& page, Point point) {
     const int quarter = QuarterTurns(page.orientation);
+    std::vector<std::int32_t> extras;
     const std::int32_t shown = ShownLines(page);
     for (std::int32_t i = 0; i < shown; ++i) {
         const LayoutLine& line = page.page.layout.lines[static_cast<std::size_t>(i)];
         const std::size_t count = std::min(line.offsets.size(), line.text.size());
+        // A justified line's gaps are wider by their share of its spread, as drawn.
+        GapExtras(line, extras);
         int along = 0;
         for (std::size_t c = 0; c < count; ++c) {
-            const int width = page.widths.Width(static_cast<std::uint8_t>(line.text[c]));
+            const int width = page.widths.Width(static_cast<std::uint8_t>(line.text[c])) + extras[c];
             const Rect cell = LineSpan(quarter, page.geometry.textRect, page.geometry.linePitch, i, along, along + width);
             if (cell.Contains(point.x, point.y)) return line.offsets[c];
             along += width;

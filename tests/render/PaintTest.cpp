@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "layout/Justification.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "render/ReadAlongMark.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace quillo {
@@ -268,6 +270,55 @@ TEST_F(ReaderPaint, APaintOverTheLastOneShowsWhatAFreshFrameShows) {
             for (int x = 0; x < width; ++x) differing += painted.Pixel(x, y) != expected.Pixel(x, y);
         }
         EXPECT_EQ(differing, 0) << name;
+    }
+}
+
+TEST_F(ReaderPaint, TheReadAlongBandAndATapFindAJustifiedLinesWordsWhereTheyAreDrawn) {
+    // A justified line's words stand apart by its widened gaps; the band under a spoken word and
+    // the word a tap lands on must be where the word's glyphs are, not where they would be on a
+    // ragged line.
+    Prepare(450, 600, 0);
+    const std::vector<LayoutLine>& lines = page_.layout.lines;
+    std::size_t i = 0;
+    while (i < lines.size() && (lines[i].spread < 6 || GapCount(lines[i]) < 3)) ++i;
+    ASSERT_LT(i, lines.size());
+    const LayoutLine& line = lines[i];
+    const Bitmap plain = PaintedWhole(Input(), 450, 600);
+
+    // The line's words as ink: columns of its rows with dark pixels, apart by blank columns.
+    const int top = geometry_.textRect.top + static_cast<int>(i) * geometry_.linePitch;
+    std::vector<std::pair<int, int>> inkWords;  // [left, right) of each word's ink
+    int blank = 3;
+    for (int x = 0; x < 450; ++x) {
+        bool inked = false;
+        for (int y = top; y < top + geometry_.linePitch && !inked; ++y) inked = plain.Pixel(x, y) != backColor_;
+        if (inked && blank >= 3) inkWords.emplace_back(x, x + 1);
+        if (inked) inkWords.back().second = x + 1;
+        blank = inked ? 0 : blank + 1;
+    }
+    // The same words by the line's characters.
+    std::vector<std::pair<std::size_t, std::size_t>> textWords;
+    for (std::size_t c = 0; c < line.text.size(); ++c) {
+        if (line.text[c] == ' ') continue;
+        if (c == 0 || line.text[c - 1] == ' ') textWords.emplace_back(c, c + 1);
+        textWords.back().second = c + 1;
+    }
+    std::string runs; for (auto [a, b] : inkWords) runs += std::to_string(a) + "-" + std::to_string(b) + " ";
+    ASSERT_EQ(inkWords.size(), textWords.size()) << runs << " line " << i;
+
+    const PaintInput input = Input();
+    for (std::size_t k = 0; k < textWords.size(); ++k) {
+        const auto [first, end] = textWords[k];
+        const MarkRange range{line.offsets[first], line.offsets[end - 1] + 1};
+        const std::vector<Rect> band = ReadAlongRects(input.page, range);
+        ASSERT_EQ(band.size(), 1u) << k;
+        EXPECT_LE(band[0].left, inkWords[k].first) << "word " << k << " of " << line.text;
+        EXPECT_GE(band[0].right, inkWords[k].second) << "word " << k << " of " << line.text;
+        const std::optional<std::int32_t> tapped =
+            PageOffsetAt(input.page, {(inkWords[k].first + inkWords[k].second) / 2, top + geometry_.linePitch / 2});
+        ASSERT_TRUE(tapped.has_value()) << k;
+        EXPECT_GE(*tapped, range.start) << "word " << k;
+        EXPECT_LT(*tapped, range.end) << "word " << k;
     }
 }
 
