@@ -11,6 +11,7 @@
 #include "export/SaveAsAudioDialog.h"
 #include "dialogs/SettingsCommands.h"
 #include "layout/PageNavigation.h"
+#include "platform/system/SystemPaths.h"
 #include "platform/ui/Message.h"
 #include "reading/BookmarkCommands.h"
 #include "reading/FindCommands.h"
@@ -44,9 +45,18 @@ void PreviousPageCommand(ReaderContext& context) {
 // ---- Opening books
 
 void OpenCommand(ReaderContext& context) {
+    // The browser starts at the book read last, else at the open book, else in the user's home:
+    // never at the bare root of the disk while there is a better place to look.
     WideString initialPath;
     const std::vector<WideString>& recent = context.settings.recentFiles;
-    if (!recent.empty() && FileExists(recent.front())) initialPath = recent.front();
+    const WideString& openBook = context.bookState.book.bookPath;
+    if (!recent.empty() && FileExists(recent.front())) {
+        initialPath = recent.front();
+    } else if (!openBook.empty() && FileExists(openBook)) {
+        initialPath = openBook;
+    } else {
+        initialPath = platform::UserHomeFolder();
+    }
     if (const std::optional<WideString> chosen = context.services.BrowseForFile(initialPath)) {
         OpenChosenBook(context, *chosen);
     }

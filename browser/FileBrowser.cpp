@@ -5,6 +5,7 @@
 
 #include "platform/Keys.h"
 #include "platform/system/FileSystem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenModel.h"
@@ -42,6 +43,9 @@ platform::LogFont ListFont(const platform::WindowSystem* system) {
     font.weight = kSemiBoldWeight;
     return font;
 }
+
+// The path line's padding above and below its text.
+constexpr int kPathLinePadding = 3;
 
 WideString LastName(const WideString& path) {
     const std::size_t slash = path.rfind(u'/');
@@ -87,12 +91,30 @@ bool FileBrowser::OnOpen() {
 }
 
 void FileBrowser::CreateList() {
+    pathLine_ = AddControl(std::make_unique<platform::Label>(), {}, kPathId);
     auto list = std::make_unique<ListView>();
     list->SetFont(ListFont(System()));
     list->SetImageList(platform::FileIconFor(kRootFolder, platform::kFileIconUseAttributes).imageList);
     list->InsertColumn(0, kHiddenColumnHeader, 0);
     list->InsertColumn(kNameColumn, kNameColumnHeader, kNameColumnWidth);
     list_ = static_cast<ListView*>(AddControl(std::move(list), ClientRect(), kListId));
+    LayOutControls();
+}
+
+void FileBrowser::LayOutControls() {
+    const platform::Rect client = ClientRect();
+    int top = client.top;
+    if (pathLine_) {
+        top += pathLine_->GetFont().Height() + 2 * kPathLinePadding;
+        pathLine_->Move({client.left + kPathLinePadding, client.top, client.right - kPathLinePadding, top}, true);
+    }
+    if (list_) list_->Move({client.left, top, client.right, client.bottom});
+    ShowFolderPath();
+}
+
+void FileBrowser::ShowFolderPath() {
+    if (!pathLine_) return;
+    pathLine_->SetText(FittedPathText(pathLine_->GetFont(), currentFolder_, pathLine_->ClientRect().Width()));
 }
 
 void FileBrowser::StartFolder() {
@@ -119,7 +141,7 @@ void FileBrowser::StartFolder() {
 }
 
 std::optional<std::intptr_t> FileBrowser::OnSize(const Message&) {
-    if (list_) list_->Move(ClientRect());
+    LayOutControls();
     return std::nullopt;
 }
 
@@ -128,6 +150,7 @@ std::optional<std::intptr_t> FileBrowser::OnSize(const Message&) {
 void FileBrowser::ListFolder() {
     if (!list_) return;
     platform::WaitCursor wait(*this);
+    ShowFolderPath();
     list_->Clear();
     // A folder that cannot be read lists as an empty one.
     const std::optional<std::vector<platform::FolderEntry>> entries = platform::ListFolderEntries(currentFolder_);
@@ -227,6 +250,8 @@ void FileBrowser::OnCommand(int id, int code) {
                 if (!menuOpen_) HoldActionKey();
                 break;
             case platform::kNotifyKillFocus: ReleaseActionKey(); break;
+            // A double click opens the row, as Action does.
+            case platform::kNotifyItemActivated: ActionKey(); break;
             default: break;
         }
         return;
@@ -316,6 +341,17 @@ void FileBrowser::ReleaseActionKey() {
 
 void FileBrowser::DescribeState(std::vector<std::pair<std::string, std::string>>& state) const {
     state.emplace_back("currentFolder", platform::DumpQuoted(platform::ToUtf8(currentFolder_)));
+}
+
+WideString FittedPathText(const platform::Font& font, const WideString& path, int width) {
+    if (font.Measure(path) <= width) return path;
+    static constexpr char16_t kEllipsis[] = u"\u2026";
+    const int room = width - font.Measure(kEllipsis);
+    // The longest end of the path that fits after the ellipsis.
+    std::size_t start = path.size();
+    int used = 0;
+    while (start > 0 && used + font.Advance(path[start - 1]) <= room) used += font.Advance(path[--start]);
+    return kEllipsis + path.substr(start);
 }
 
 std::optional<WideString> BrowseForFile(const WideString& initialPath, platform::WindowSystem& system) {

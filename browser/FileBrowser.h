@@ -5,9 +5,13 @@
 // `initialPath` (a file or folder to start from, or nothing for the root), runs the dialog, and on
 // OK reads the full path of the chosen file from `chosenPath`.
 //
-// Keys while the list has the focus: Up and Down move, "Select" and Action open the selected row
-// (a folder is entered, ".." climbs, a file is chosen and ends the dialog), Right does the same
-// except on "..", and Left climbs from ".." and otherwise jumps to the first row. The list holds
+// A line above the list shows the folder listed (its start cut off when it is too long to fit).
+//
+// Keys while the list has the focus: Up and Down move, Page Up, Page Down and the wheel move by a
+// page, typing the start of a name selects its row, "Select" and Action open the selected row (a
+// folder is entered, ".." climbs, a file is chosen and ends the dialog), a double click does the
+// same, Right does the same except on "..", and Left climbs from ".." and otherwise jumps to the
+// first row. The list holds
 // Action as a hot key while it has the focus and no menu is open, so the key reaches it whatever
 // else would take it. "Delete" deletes the selected file after asking; folders are never deleted.
 //
@@ -39,8 +43,9 @@ inline constexpr char16_t kConfirmCaption[] = u"Confirm.";
 
 class FileBrowser final : public platform::Dialog {
 public:
-    // The list made at run time carries this control id.
+    // The list made at run time carries this control id, the line with the folder's path the next.
     static constexpr int kListId = 1000;
+    static constexpr int kPathId = 1001;
 
     FileBrowser();
     ~FileBrowser() override;
@@ -96,6 +101,9 @@ private:
 
     void CreateList();
     void StartFolder();
+    // Puts the path line and the list in the client area, and the path's text in the line.
+    void LayOutControls();
+    void ShowFolderPath();
     void SelectRow(int row);
     int SelectedRow() const;
     bool ParentRowSelected() const;
@@ -106,9 +114,14 @@ private:
     WideString currentFolder_ = kRootFolder;
     FolderContents contents_;
     platform::ListView* list_ = nullptr;
+    platform::Control* pathLine_ = nullptr;
     bool holdsActionKey_ = false;
     bool menuOpen_ = false;
 };
+
+// The text of a path that fits `width` pixels in the font: the path itself, or "…" and as much of
+// its end as fits, since the end names the folder listed.
+WideString FittedPathText(const platform::Font& font, const WideString& path, int width);
 
 // Runs the browser modally over the active window of the system from the initial path; the chosen
 // file, or nothing when the user cancelled.

@@ -38,6 +38,20 @@ enum Key : int {
     kKeyCtrlAltS = 0x253,
     kKeyCtrlAltW = 0x257,
     kKeyCtrlAltR = 0x252,
+    // Ctrl+A selects the whole text of an edit box.
+    kKeyCtrlA = 0x141,
+    // Shift with an arrow, Home or End: an edit box's selection grows or shrinks with the caret.
+    kKeyShiftEnd = 0x423,
+    kKeyShiftHome = 0x424,
+    kKeyShiftLeft = 0x425,
+    kKeyShiftRight = 0x427,
 };
+
+// The key a Shift combination moves the caret by (kKeyShiftLeft gives kKeyLeft); the key itself
+// when it is none.
+constexpr int UnshiftedKey(int key) {
+    return key == kKeyShiftEnd || key == kKeyShiftHome || key == kKeyShiftLeft || key == kKeyShiftRight ? key - 0x400
+                                                                                                          : key;
+}
 
 }  // namespace quillo::platform

@@ -127,6 +127,13 @@ std::u16string ConfigFilePath() {
     return path;
 }
 
+std::u16string UserHomeFolder() {
+    std::string home = HomeFolder();
+    if (home.empty()) return {};
+    if (home.back() != '/') home += '/';
+    return FromNativePath(home);
+}
+
 std::u16string BookStateFolderPath() {
     const std::string stateHome = StateHome();
     return stateHome.empty() ? std::u16string() : FromNativePath(stateHome + "/quillo/books");

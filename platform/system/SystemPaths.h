@@ -31,6 +31,10 @@ std::u16string BookStateFolder();
 // The same folder's path without creating anything, for telling the user where it is.
 std::u16string BookStateFolderPath();
 
+// The user's home folder ($HOME, else the password database's), with '/' at its end, for a file
+// browser to start in; empty when there is none.
+std::u16string UserHomeFolder();
+
 // The user's runtime folder: $XDG_RUNTIME_DIR when it names a directory; otherwise
 // /tmp/quillo-<uid>, created private to the user (a folder owned by someone else or open to others
 // is refused). Native UTF-8 path; empty when no safe folder can be had.

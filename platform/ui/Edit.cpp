@@ -9,12 +9,34 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UpDown.h"
+#include "platform/ui/WindowSystem.h"
 
 namespace quillo::platform {
 
 namespace {
 constexpr int kInset = 5;
 constexpr int kScrollBarWidth = 5;
+// Two taps this close in time and place make a double tap, which selects a word.
+constexpr std::uint64_t kDoubleTapMs = 400;
+
+// What a key does to the number in an edit with a spinner: one step up or down, or a page of
+// sixteen. Up and Down stay the dialog's, which moves the focus with them.
+struct SpinKey {
+    int key;
+    int delta;
+};
+constexpr SpinKey kSpinKeys[] = {
+    {kKeyRight, 1}, {kKeyLeft, -1}, {kKeyPageUp, 16}, {kKeyPageDown, -16},
+};
+
+std::optional<int> SpinDelta(int key) {
+    for (const SpinKey& spin : kSpinKeys) {
+        if (spin.key == key) return spin.delta;
+    }
+    return std::nullopt;
+}
+
+bool IsWordCharacter(char16_t ch) { return ch != u' ' && ch != u'\t' && ch != u'/' && ch != u'.' && ch != u','; }
 }  // namespace
 
 std::optional<int> ParseBoxNumber(std::u16string_view text) {
@@ -59,8 +81,12 @@ int Edit::VisibleLines() const {
     return h > 0 ? std::max(1, Inner().Height() / h) : 1;
 }
 
-void Edit::SetCaret(int position) {
-    caret_ = std::clamp(position, 0, static_cast<int>(Text().size()));
+void Edit::SetCaret(int position) { Select(position, position); }
+
+void Edit::Select(int anchor, int caret) {
+    const int size = static_cast<int>(Text().size());
+    anchor_ = std::clamp(anchor, 0, size);
+    caret_ = std::clamp(caret, 0, size);
     EnsureCaretVisible();
     Invalidate(false);
 }
@@ -71,15 +97,16 @@ bool Edit::WantsKey(int key) const {
         if (key == kKeyDown) return topLine_ + VisibleLines() < LineCount();
         return false;
     }
-    if (Spinner() && (key == kKeyLeft || key == kKeyRight)) return true;
+    if (Spinner() && SpinDelta(key)) return true;
     if (HasStyle(kEditReadOnly)) return false;
-    switch (key) {
+    switch (UnshiftedKey(key)) {
         case kKeyLeft:
         case kKeyRight:
         case kKeyHome:
         case kKeyEnd:
         case kKeyBackspace:
-        case kKeyDelete: return true;
+        case kKeyDelete:
+        case kKeyCtrlA: return true;
         default: return false;
     }
 }
@@ -88,6 +115,7 @@ std::optional<std::intptr_t> Edit::OnMessage(const Message& message) {
     if (message.id == kMsgSetText || message.id == kMsgCreate) {
         // New text from the program: the caret goes to its end and a long text shows from the top.
         caret_ = static_cast<int>(Text().size());
+        anchor_ = caret_;
         topLine_ = 0;
         scrollX_ = 0;
         EnsureCaretVisible();
@@ -96,6 +124,13 @@ std::optional<std::intptr_t> Edit::OnMessage(const Message& message) {
     if (message.id == kMsgSize) {
         EnsureCaretVisible();
         return std::nullopt;
+    }
+    // A box that takes the focus offers its whole text to be typed over; the caret stays at the
+    // end, where a Backspace or an arrow key starts from. The base still tells the dialog.
+    if (message.id == kMsgSetFocus && !IsMultiLine() && !HasStyle(kEditReadOnly)) {
+        anchor_ = 0;
+        caret_ = static_cast<int>(Text().size());
+        EnsureCaretVisible();
     }
     return std::nullopt;
 }
@@ -118,12 +153,23 @@ void Edit::EnsureCaretVisible() {
 void Edit::Replace(std::u16string text, int caret) {
     SetText(text);  // moves the caret to the end (kMsgSetText) ...
     caret_ = std::clamp(caret, 0, static_cast<int>(Text().size()));  // ... so it is put back.
+    anchor_ = caret_;
     EnsureCaretVisible();
     Invalidate(false);
     Notify(kNotifyEditChanged);
 }
 
+bool Edit::DeleteSelection() {
+    if (IsReadOnly() || !HasSelection()) return false;
+    const int start = SelectionStart();
+    std::u16string text = Text();
+    text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(SelectionEnd() - start));
+    Replace(std::move(text), start);
+    return true;
+}
+
 void Edit::DeleteBefore() {
+    if (DeleteSelection()) return;
     if (IsReadOnly() || caret_ == 0) return;
     std::u16string text = Text();
     text.erase(static_cast<std::size_t>(caret_ - 1), 1);
@@ -131,6 +177,7 @@ void Edit::DeleteBefore() {
 }
 
 void Edit::DeleteAt() {
+    if (DeleteSelection()) return;
     if (IsReadOnly() || caret_ >= static_cast<int>(Text().size())) return;
     std::u16string text = Text();
     text.erase(static_cast<std::size_t>(caret_), 1);
@@ -144,15 +191,29 @@ void Edit::OnKey(int key) {
         Invalidate(false);
         return;
     }
-    if (auto* upDown = dynamic_cast<UpDown*>(Spinner()); upDown && (key == kKeyLeft || key == kKeyRight)) {
-        upDown->Step(key == kKeyRight ? 1 : -1);
-        return;
+    if (auto* upDown = dynamic_cast<UpDown*>(Spinner())) {
+        if (const std::optional<int> delta = SpinDelta(key)) {
+            upDown->Step(*delta);
+            return;
+        }
     }
-    switch (key) {
-        case kKeyLeft: SetCaret(caret_ - 1); break;
-        case kKeyRight: SetCaret(caret_ + 1); break;
-        case kKeyHome: SetCaret(0); break;
-        case kKeyEnd: SetCaret(static_cast<int>(Text().size())); break;
+    const int size = static_cast<int>(Text().size());
+    // With Shift the anchor stays where it is; without, an arrow first collapses a selection to
+    // its end on that side, as desktop edit boxes do.
+    const bool extend = UnshiftedKey(key) != key;
+    const auto moveTo = [&](int position) {
+        if (extend) {
+            Select(anchor_, position);
+        } else {
+            SetCaret(position);
+        }
+    };
+    switch (UnshiftedKey(key)) {
+        case kKeyLeft: moveTo(HasSelection() && !extend ? SelectionStart() : caret_ - 1); break;
+        case kKeyRight: moveTo(HasSelection() && !extend ? SelectionEnd() : caret_ + 1); break;
+        case kKeyHome: moveTo(0); break;
+        case kKeyEnd: moveTo(size); break;
+        case kKeyCtrlA: SelectAll(); break;
         // The Back key handed on by the shell acts as Backspace, as in an ordinary dialog.
         case kKeyBackspace:
         case kKeyBack: DeleteBefore(); break;
@@ -172,14 +233,14 @@ void Edit::OnChar(char16_t ch) {
         WarningBeep(*this);
         return;
     }
+    // What is typed takes the place of the selected text.
     std::u16string text = Text();
-    text.insert(text.begin() + caret_, ch);
-    Replace(std::move(text), caret_ + 1);
+    const int start = SelectionStart();
+    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(SelectionEnd() - start), 1, ch);
+    Replace(std::move(text), start + 1);
 }
 
-void Edit::OnTap(int x, int) {
-    if (IsMultiLine()) return;
-    // The caret goes to the character boundary nearest the tap.
+int Edit::BoundaryAt(int x) const {
     const Font& font = GetFont();
     const int target = x - Inner().left + scrollX_;
     int best = 0;
@@ -189,7 +250,33 @@ void Edit::OnTap(int x, int) {
         if (pixel + advance / 2 < target) best = i + 1;
         pixel += advance;
     }
-    SetCaret(best);
+    return best;
+}
+
+void Edit::SelectWordAt(int position) {
+    const std::u16string& text = Text();
+    int start = position;
+    int end = position;
+    while (start > 0 && IsWordCharacter(text[static_cast<std::size_t>(start - 1)])) --start;
+    while (end < static_cast<int>(text.size()) && IsWordCharacter(text[static_cast<std::size_t>(end)])) ++end;
+    Select(start, end);
+}
+
+void Edit::OnTap(int x, int) {
+    if (IsMultiLine()) return;
+    // The caret goes to the character boundary nearest the tap; a second tap there soon after
+    // selects the word.
+    const int boundary = BoundaryAt(x);
+    WindowSystem* system = System();
+    const std::uint64_t now = system ? system->GetDevice().NowMs() : 0;
+    const bool doubleTap = boundary == lastTapBoundary_ && now - lastTapMs_ <= kDoubleTapMs;
+    lastTapMs_ = now;
+    lastTapBoundary_ = doubleTap ? -1 : boundary;
+    if (doubleTap) {
+        SelectWordAt(boundary);
+    } else {
+        SetCaret(boundary);
+    }
 }
 
 void Edit::Describe(ControlModel& model) const {
@@ -219,6 +306,18 @@ void Edit::Paint(Canvas& canvas) {
     }
     const int y = (inner.Height() - font.Height()) / 2;
     clip.DrawText(font, {-scrollX_, y}, Text());
+    if (HasFocus() && HasSelection()) {
+        // The selected part inverted: its band, and the same text over it in the band's colour.
+        const std::u16string_view text(Text());
+        const int left = font.Measure(text.substr(0, static_cast<std::size_t>(SelectionStart()))) - scrollX_;
+        const int right = font.Measure(text.substr(0, static_cast<std::size_t>(SelectionEnd()))) - scrollX_;
+        const Rect band{left, y, right, y + font.Height()};
+        clip.FillRect(band, theme::kSelection);
+        clip.SetClip(band);
+        clip.SetTextColor(theme::kSelectionText);
+        clip.DrawText(font, {-scrollX_, y}, Text());
+        clip.ResetClip();
+    }
     if (HasFocus() && !HasStyle(kEditReadOnly)) {
         const int caretX = font.Measure(std::u16string_view(Text()).substr(0, static_cast<std::size_t>(caret_))) - scrollX_;
         clip.FillRect({caretX, y, caretX + 2, y + font.Height()}, theme::kText);

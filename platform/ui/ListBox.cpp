@@ -5,6 +5,7 @@
 #include "platform/ui/TextCase.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UpDown.h"
+#include "platform/ui/WindowSystem.h"
 
 namespace quillo::platform {
 
@@ -85,10 +86,23 @@ void ListBox::Step(int delta, bool wrap) {
         if (!wrap) return;
         next = ((next % n) + n) % n;
     }
-    if (next == selection_) return;
-    selection_ = next;
+    SelectByUser(next);
+}
+
+void ListBox::SelectByUser(int index) {
+    if (index < 0 || index >= Count() || index == selection_) return;
+    selection_ = index;
     Invalidate(false);
     Notify(kNotifySelectionChanged);
+}
+
+void ListBox::OnChar(char16_t ch) {
+    if (ch < u' ' || ch == 0x7F) return;
+    WindowSystem* system = System();
+    const TypeAhead::Search search = typeAhead_.Type(ch, system ? system->GetDevice().NowMs() : 0);
+    SelectByUser(FindTyped(search, selection_, Count(), [this](int i) {
+        return std::u16string_view(items_[static_cast<std::size_t>(i)]);
+    }));
 }
 
 bool ListBox::WantsKey(int key) const { return key == kKeyLeft || key == kKeyRight; }

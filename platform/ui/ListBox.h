@@ -1,6 +1,7 @@
 // ListBox: a one-line list that shows its selected entry, stepped by Left and Right while it has
-// the focus, or by the up-down beside it. A step by the user tells the dialog
-// (kNotifySelectionChanged); selecting from the program does not.
+// the focus, or by the up-down beside it; typing the start of an entry's name selects it (see
+// TypeAhead.h). A step by the user tells the dialog (kNotifySelectionChanged); selecting from the
+// program does not.
 //
 // The searches follow the usual list-box rules: the search begins after the entry `start` (-1:
 // from the top), runs to the end and on from the top, and ignores capitals.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/TypeAhead.h"
 
 namespace quillo::platform {
 
@@ -44,14 +46,19 @@ public:
 protected:
     bool TakesFocus() const override { return true; }
     void OnKey(int key) override;
+    void OnChar(char16_t ch) override;
     void Paint(Canvas& canvas) override;
 
 private:
+    // Selects the entry by the user's hand, telling the dialog when the selection moved.
+    void SelectByUser(int index);
+
     template <class Match>
     int Search(int start, Match match) const;
 
     std::vector<std::u16string> items_;
     int selection_ = -1;
+    TypeAhead typeAhead_;
 };
 
 }  // namespace quillo::platform

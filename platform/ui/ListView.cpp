@@ -6,12 +6,15 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ScreenModel.h"
 #include "platform/ui/Theme.h"
+#include "platform/ui/WindowSystem.h"
 
 namespace quillo::platform {
 
 namespace {
 constexpr int kScrollBarWidth = 5;
 constexpr int kCellPadding = 4;
+// Two taps on a row this close in time make a double tap.
+constexpr std::uint64_t kDoubleTapMs = 400;
 }  // namespace
 
 int ListView::InsertColumn(int index, std::u16string_view text, int width) {
@@ -163,14 +166,15 @@ void ListView::SetImageList(const ImageList* images) {
 }
 
 bool ListView::WantsKey(int key) const {
-    return key == kKeyUp || key == kKeyDown || key == kKeyHome || key == kKeyEnd;
+    return key == kKeyUp || key == kKeyDown || key == kKeyHome || key == kKeyEnd || key == kKeyPageUp ||
+           key == kKeyPageDown;
 }
 
-void ListView::SelectByUser(int row) {
+void ListView::SelectByUser(int row, bool scroll) {
     if (row < 0 || row >= RowCount()) return;
     const bool changed = Selection() != row;
     SetRowState(row, kStateSelected | kStateFocused, kStateSelected | kStateFocused);
-    ScrollIntoView(row);
+    if (scroll) ScrollIntoView(row);
     if (changed) Notify(kNotifyItemChanged);
 }
 
@@ -183,13 +187,47 @@ void ListView::OnKey(int key) {
         case kKeyDown: SelectByUser(current < 0 ? 0 : std::min(n - 1, current + 1)); break;
         case kKeyHome: SelectByUser(0); break;
         case kKeyEnd: SelectByUser(n - 1); break;
+        case kKeyPageUp:
+        case kKeyPageDown: {
+            // A page keeps one row of the page before in view, as desktop lists do.
+            const int page = std::max(1, VisibleRows() - 1);
+            const int from = current < 0 ? 0 : current;
+            SelectByUser(std::clamp(key == kKeyPageDown ? from + page : from - page, 0, n - 1));
+            break;
+        }
         default: break;
     }
 }
 
 void ListView::OnTap(int, int y) {
     const int row = RowAt(y);
-    if (row >= 0) SelectByUser(row);
+    if (row < 0) return;
+    WindowSystem* system = System();
+    const std::uint64_t now = system ? system->GetDevice().NowMs() : 0;
+    const bool doubleTap = row == lastTapRow_ && Selection() == row && now - lastTapMs_ <= kDoubleTapMs;
+    lastTapMs_ = now;
+    lastTapRow_ = doubleTap ? -1 : row;
+    // A tapped row is on the screen already; scrolling it would move another row under the
+    // pointer, where a second click of a double click then lands.
+    SelectByUser(row, false);
+    if (doubleTap) Notify(kNotifyItemActivated);
+}
+
+std::u16string_view ListView::ShownText(int row) const {
+    const Row& r = rows_[static_cast<std::size_t>(row)];
+    std::size_t shown = 0;
+    while (static_cast<int>(shown) < ColumnCount() && ColumnWidth(static_cast<int>(shown)) == 0) ++shown;
+    if (static_cast<int>(shown) == ColumnCount()) shown = 0;
+    return shown < r.cells.size() ? std::u16string_view(r.cells[shown].text) : std::u16string_view();
+}
+
+void ListView::OnChar(char16_t ch) {
+    if (ch < u' ' || ch == 0x7F) return;
+    WindowSystem* system = System();
+    const TypeAhead::Search search = typeAhead_.Type(ch, system ? system->GetDevice().NowMs() : 0);
+    const int current = Selection() >= 0 ? Selection() : FocusedRow();
+    const int found = FindTyped(search, current, RowCount(), [this](int i) { return ShownText(i); });
+    if (found >= 0) SelectByUser(found);
 }
 
 void ListView::Describe(ControlModel& model) const {

@@ -1,6 +1,9 @@
 // ListView: rows of cells in columns (the report view), one row selected at a time. A column of
 // width 0 is hidden. Each cell may show an icon from the image list before its text. Up and Down
-// move the selection, a tap selects a row; both tell the dialog (kNotifyItemChanged). Selecting
+// move the selection, Home and End go to the first and the last row, Page Up and Page Down (and
+// so the mouse wheel) move it by a page of rows, typing the start of a row's name selects it (see
+// TypeAhead.h), and a tap selects a row; each tells the dialog (kNotifyItemChanged). A second tap
+// on the same row soon after tells it kNotifyItemActivated too, as a double click does. Selecting
 // from the program is quiet. The selection stays visible when the list loses the focus.
 #pragma once
 
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/TypeAhead.h"
 
 namespace quillo::platform {
 
@@ -64,6 +68,7 @@ protected:
     bool TakesFocus() const override { return true; }
     void OnKey(int key) override;
     void OnTap(int x, int y) override;
+    void OnChar(char16_t ch) override;
     void Paint(Canvas& canvas) override;
 
 private:
@@ -77,7 +82,9 @@ private:
     };
 
     Rect Inner() const;
-    void SelectByUser(int row);
+    void SelectByUser(int row, bool scroll = true);
+    // The text a user sees in the row: its first column that is shown.
+    std::u16string_view ShownText(int row) const;
 
     struct Column {
         std::u16string text;
@@ -87,6 +94,10 @@ private:
     std::vector<Row> rows_;
     const ImageList* images_ = nullptr;
     int topRow_ = 0;
+    TypeAhead typeAhead_;
+    // The last tap, for telling a double tap.
+    std::uint64_t lastTapMs_ = 0;
+    int lastTapRow_ = -1;
 };
 
 }  // namespace quillo::platform

@@ -50,6 +50,7 @@ enum : std::uint16_t {
     kNotifyEditChanged = 0x0300,  // the user changed an edit's text
     kNotifyScrolled = 0x0400,     // an up-down stepped its partner
     kNotifyItemChanged = 0x0500,  // a list view's selected row was changed by the user
+    kNotifyItemActivated = 0x0501,  // a list view's row was double-tapped (double-clicked)
     kNotifySetFocus = 0x0600,     // the control got the focus
     kNotifyKillFocus = 0x0601,    // the control lost the focus
 };

@@ -47,10 +47,13 @@ void UpDown::Step(int delta) {
     const int high = std::max(lower_, upper_);
     const int direction = upper_ >= lower_ ? 1 : -1;
     long long next = static_cast<long long>(position_) + static_cast<long long>(delta) * direction;
+    // A single step past an end goes on at the other when the spinner wraps; a page step stops
+    // at the end, so that a page from 250 gives 255 rather than 0.
+    const bool single = delta == 1 || delta == -1;
     if (next > high) {
-        next = Wraps() ? low : high;
+        next = Wraps() && (single || position_ == high) ? low : high;
     } else if (next < low) {
-        next = Wraps() ? high : low;
+        next = Wraps() && (single || position_ == low) ? high : low;
     }
     position_ = static_cast<int>(next);
     if (edit) edit->SetText(BoxNumberText(position_));

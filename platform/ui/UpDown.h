@@ -28,7 +28,9 @@ public:
     bool Wraps() const { return HasStyle(kUpDownWrap); }
     bool IsHorizontal() const { return HasStyle(kUpDownHorizontal); }
 
-    // One step: +1 is the up (or right) arrow, -1 the down (or left) arrow.
+    // One step: +1 is the up (or right) arrow, -1 the down (or left) arrow; a larger delta is a
+    // page (Page Up, Page Down in the edit), which stops at the end of the range, and wraps only
+    // from the end itself.
     void Step(int delta);
 
     void Describe(ControlModel& model) const override;

@@ -72,12 +72,13 @@ TEST_F(OpenBook, OpeningABookSetsTheTitleMovesItToTheFrontAndShowsItsSavedPage) 
     EXPECT_NE(ConfigText().find(MruValue({second, first})), std::string::npos);
 }
 
-TEST_F(OpenBook, TheBrowserStartsWithoutAPathWhenTheFirstRecentFileIsGone) {
-    WriteConfig({MruValue({HomeFile("gone.txt")})});
+TEST_F(OpenBook, TheBrowserStartsAtTheOpenBookWhenTheFirstRecentFileIsGone) {
+    const std::string open = CopySample("russian-cp1251.txt");
+    WriteConfig({"File=" + open, MruValue({HomeFile("gone.txt")})});
     Run({[&] { BrowseTo(Window(), CopySample("english.txt")); }, Command(r::kCmdOpen),
          [&] {
              ASSERT_EQ(initialPaths_.size(), 1u);
-             EXPECT_EQ(initialPaths_[0], u"");
+             EXPECT_EQ(initialPaths_[0], Wide(open));
              EXPECT_EQ(Window().Text(), u"english.txt");
          }});
 }

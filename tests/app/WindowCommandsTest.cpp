@@ -4,6 +4,7 @@
 // ReaderCommandsTest and HotKeysTest.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,26 +69,39 @@ TEST(WindowCommands, NextAndPreviousPageTurnAndMoveTheFindCursorToThePageTurnedT
 TEST(WindowCommands, OpenAsksTheBrowserFromTheLastBookAndOpensWhatItChose) {
     TempFolder folder;
     WriteBytes(folder.Native("last.txt"), "text");
+    WriteBytes(folder.Native("open.txt"), "text");
+    // Without a last book nor an open one the browser starts in the user's home, never at "/".
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    setenv("HOME", folder.Native("home").c_str(), 1);
     struct Case {
         const char* name;
         bool lastExists;
+        bool bookOpen;
         std::optional<std::string> chosen;
         Calls calls;
     };
     const std::string last = folder.Native("last.txt");
     const Case cases[] = {
-        {"chosen", true, folder.Native("new.txt"), {"browse " + last, "open " + folder.Native("new.txt")}},
-        {"cancelled", true, std::nullopt, {"browse " + last}},
-        {"the last book gone", false, std::nullopt, {"browse "}},
+        {"chosen", true, true, folder.Native("new.txt"), {"browse " + last, "open " + folder.Native("new.txt")}},
+        {"cancelled", true, false, std::nullopt, {"browse " + last}},
+        {"the last book gone", false, true, std::nullopt, {"browse " + folder.Native("open.txt")}},
+        {"no last book, none open", false, false, std::nullopt, {"browse " + folder.Native("home") + "/"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeReader reader;
+        if (c.bookOpen) ASSERT_TRUE(reader.Open(folder.Native("open.txt")));
         reader.settings.recentFiles = {Wide(c.lastExists ? last : folder.Native("gone.txt"))};
         if (c.chosen) reader.services.chosenFile = Wide(*c.chosen);
         ReaderContext context = reader.Context();
         RunRow(r::kCmdOpen, context);
         EXPECT_EQ(reader.services.Calls(), c.calls);
+    }
+    if (savedHome) {
+        setenv("HOME", home.c_str(), 1);
+    } else {
+        unsetenv("HOME");
     }
 }
 

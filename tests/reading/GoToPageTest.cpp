@@ -71,12 +71,13 @@ TEST_F(GoToPage, TheNumberTypedIsBroughtIntoTheBooksPagesAndLeadsToThatPagesFirs
 TEST_F(GoToPage, LettersAreRefusedWithABeep) {
     OpenAtStart(NumberedWords(50000));
     int beeps = 0;
+    // The box opens with the page shown ("1") selected, so the digits typed replace it.
     Run({Menu({u"Book", u"Go to page"}), [&] { beeps = device_.BeepCount(); }, Type(u"1a2"),
          [&] {
-             EXPECT_EQ(ActiveDialog()->ControlText(r::kGoToPageNumber), u"112");
+             EXPECT_EQ(ActiveDialog()->ControlText(r::kGoToPageNumber), u"12");
              EXPECT_EQ(device_.BeepCount() - beeps, 1);
          },
-         Press(kKeySoftLeft), [&] { EXPECT_EQ(Window().View().page.pageStart, 49000); }});
+         Press(kKeySoftLeft), [&] { EXPECT_EQ(Window().View().page.pageStart, 11000); }});
 }
 
 TEST_F(GoToPage, CancelLaysTheSamePageOutAgain) {

@@ -1,5 +1,6 @@
 // The controls: what their keys, taps and programmatic calls do, what they tell the dialog, and
 // a few pixels of how they look.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ constexpr MenuTemplate kMenus[] = {{70, kLines}};
 constexpr MenuBarTemplate kBars[] = {
     {70, 70, {SoftKeyKind::kCommand, 0, u"Ok", kIdOk, 0}, {SoftKeyKind::kDropDown, 0, u"Menu", 0, 0}}};
 const ResourceCatalog kCatalog(kDialogs, kMenus, kBars, {}, {});
+
+void FillRows(ListView& view, int rows) {
+    view.InsertColumn(0, u"111", 0);
+    view.InsertColumn(1, u"333", 165);
+    for (int i = 0; i < rows; ++i) {
+        const int r = view.InsertRow(i, u"1342f");
+        const std::string name = "row" + std::to_string(i);
+        view.SetCellText(r, 1, std::u16string(name.begin(), name.end()));
+    }
+}
 
 struct Notice {
     int id;
@@ -104,6 +115,271 @@ TEST_F(ControlsTest, AnEditTypesDeletesAndMovesItsCaret) {
     // Four letters, a backspace, a delete and an X; setting the text from the program is quiet.
     EXPECT_EQ(notices_.size(), 7u);
     for (const Notice& n : notices_) EXPECT_EQ(n, (Notice{10, kNotifyEditChanged}));
+}
+
+// One input of a table row: a key pressed, text typed, or a tap at a character boundary of the
+// edit's text (tapTwice: two taps there in quick succession).
+struct Input {
+    int key = 0;
+    std::u16string_view text{};
+    int tapAt = -1;
+    bool tapTwice = false;
+};
+Input Key(int key) { return {.key = key}; }
+Input Text(std::u16string_view text) { return {.text = text}; }
+Input TapAt(int boundary, bool twice = false) { return {.tapAt = boundary, .tapTwice = twice}; }
+
+TEST_F(ControlsTest, AnEditTakesTheFocusWithItsTextSelectedAndEditsAsOnADesktop) {
+    struct Case {
+        const char* name;
+        std::u16string_view start;
+        std::vector<Input> inputs;
+        std::u16string_view text;
+        int selectionStart, selectionEnd;  // equal: no selection, the caret there
+    };
+    const Case cases[] = {
+        {"a typed digit replaces the page number", u"1", {Text(u"3")}, u"3", 1, 1},
+        {"a search typed again replaces the last one", u"напишешь", {Text(u"напишешь")}, u"напишешь", 8, 8},
+        {"nothing typed keeps the whole text selected", u"abc", {}, u"abc", 0, 3},
+        {"Left ends the selection at its start", u"abc", {Key(kKeyLeft), Text(u"X")}, u"Xabc", 1, 1},
+        {"Right ends it at its end", u"abc", {Key(kKeyRight), Text(u"d")}, u"abcd", 4, 4},
+        {"End goes to the end", u"abc", {Key(kKeyEnd), Key(kKeyBackspace)}, u"ab", 2, 2},
+        {"Shift+Right selects from Home", u"abcd", {Key(kKeyHome), Key(kKeyShiftRight), Key(kKeyShiftRight), Text(u"X")}, u"Xcd", 1, 1},
+        {"Shift+Left selects back from End", u"abcd", {Key(kKeyEnd), Key(kKeyShiftLeft), Key(kKeyShiftLeft), Key(kKeyDelete)}, u"ab", 2, 2},
+        {"Shift+Left after Shift+Right shrinks", u"abcd", {Key(kKeyHome), Key(kKeyShiftRight), Key(kKeyShiftRight), Key(kKeyShiftLeft)}, u"abcd", 0, 1},
+        {"Shift+Home selects to the start", u"abcd", {Key(kKeyLeft), Key(kKeyRight), Key(kKeyRight), Key(kKeyShiftHome)}, u"abcd", 0, 2},
+        {"Shift+End selects to the end", u"abcd", {Key(kKeyHome), Key(kKeyRight), Key(kKeyShiftEnd), Key(kKeyBackspace)}, u"a", 1, 1},
+        {"Ctrl+A selects everything again", u"abcd", {Key(kKeyEnd), Key(kKeyCtrlA), Text(u"z")}, u"z", 1, 1},
+        {"Delete removes the selection", u"abcd", {Key(kKeyDelete)}, u"", 0, 0},
+        {"a tap puts the caret there", u"abcd", {TapAt(2), Text(u"-")}, u"ab-cd", 3, 3},
+        {"a double tap selects the word", u"war and peace", {TapAt(5, true), Text(u"or")}, u"war or peace", 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text;
+        int start = -1, end = -1;
+        Run({[&](TestDialog& d) {
+                 // The focus comes to the box from another control, as Up and Down bring it.
+                 d.FocusControl(15);
+                 d.SetCellText(10, c.start);
+                 d.FocusControl(10);
+             },
+             [&](TestDialog& d) {
+                 const Edit& edit = Get<Edit>(d, 10);
+                 const Rect r = edit.ScreenRect();
+                 const Font& font = edit.GetFont();
+                 for (const Input& input : c.inputs) {
+                     if (input.key != 0) Press(input.key);
+                     if (!input.text.empty()) Type(std::u16string(input.text));
+                     if (input.tapAt >= 0) {
+                         // The edit's text starts a few pixels in from its left edge.
+                         const int x = r.left + 5 + font.Measure(std::u16string_view(edit.Text()).substr(0, static_cast<std::size_t>(input.tapAt)));
+                         for (int i = 0; i < (input.tapTwice ? 2 : 1); ++i) Tap(x, r.top + r.Height() / 2);
+                     }
+                 }
+             },
+             [&](TestDialog& d) {
+                 const Edit& edit = Get<Edit>(d, 10);
+                 text = edit.Text();
+                 start = edit.SelectionStart();
+                 end = edit.SelectionEnd();
+             }});
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(start, c.selectionStart);
+        EXPECT_EQ(end, c.selectionEnd);
+    }
+}
+
+TEST_F(ControlsTest, TheSelectedTextOfAFocusedEditIsDrawnInverted) {
+    // Inside the focus frame: the band of a selection is dark where unselected text is light.
+    const auto darkInside = [this](const Rect& r) {
+        int dark = 0;
+        for (int y = r.top + 3; y < r.bottom - 3; ++y) {
+            for (int x = r.left + 3; x < r.right - 3; ++x) dark += Screen().Pixel(x, y) == theme::kSelection ? 1 : 0;
+        }
+        return dark;
+    };
+    int selected = 0, plain = 0;
+    Run({[&](TestDialog& d) {
+             d.FocusControl(15);
+             d.SetCellText(10, u"ii");
+             d.FocusControl(10);
+         },
+         [&](TestDialog& d) {
+             selected = darkInside(d.ControlById(10)->ScreenRect());
+             Press(kKeyEnd);
+         },
+         [&](TestDialog& d) { plain = darkInside(d.ControlById(10)->ScreenRect()); }});
+    EXPECT_GT(selected, 2 * plain);
+}
+
+TEST_F(ControlsTest, ASpinnersEditStepsByArrowsPagesDigitsAndTaps) {
+    struct Case {
+        const char* name;
+        int editId, spinId;  // 11/12: a digits box, no wrap; 18/19: a read-only box that wraps
+        int start;
+        std::vector<Input> inputs;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        {"Right raises", 18, 19, 5, {Key(kKeyRight)}, u"6"},
+        {"Left lowers", 18, 19, 5, {Key(kKeyLeft)}, u"4"},
+        {"Page Up moves sixteen", 18, 19, 100, {Key(kKeyPageUp)}, u"116"},
+        {"Page Down moves sixteen", 18, 19, 100, {Key(kKeyPageDown), Key(kKeyPageDown)}, u"68"},
+        {"a page stops at the end", 18, 19, 250, {Key(kKeyPageUp)}, u"255"},
+        {"a page from the end wraps", 18, 19, 255, {Key(kKeyPageUp)}, u"0"},
+        {"a step past the end wraps", 18, 19, 255, {Key(kKeyRight)}, u"0"},
+        {"a step below the start wraps", 18, 19, 0, {Key(kKeyLeft)}, u"255"},
+        {"a page below the start stops there", 18, 19, 10, {Key(kKeyPageDown)}, u"0"},
+        {"Up and Down leave the number to the dialog", 18, 19, 7, {Key(kKeyUp), Key(kKeyDown)}, u"7"},
+        {"digits typed replace the number", 11, 12, 100, {Text(u"42")}, u"42"},
+        {"a step goes on from the typed number", 11, 12, 100, {Text(u"42"), Key(kKeyRight)}, u"43"},
+        {"without wrapping a step stops at the end", 11, 12, 255, {Key(kKeyRight)}, u"255"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text;
+        Run({[&](TestDialog& d) {
+                 UpDown& spin = Get<UpDown>(d, c.spinId);
+                 spin.SetRange(0, 255);
+                 spin.SetPosition(c.start);
+                 d.FocusControl(c.editId);
+             },
+             [&](TestDialog&) {
+                 for (const Input& input : c.inputs) {
+                     if (input.key != 0) Press(input.key);
+                     if (!input.text.empty()) Type(std::u16string(input.text));
+                 }
+             },
+             [&](TestDialog& d) { text = d.ControlText(c.editId); }});
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
+TEST_F(ControlsTest, EachTapOnAHorizontalSpinnerIsOneStepItsRightHalfRaising) {
+    std::vector<std::u16string> values;
+    Run({[&](TestDialog& d) {
+             UpDown& spin = Get<UpDown>(d, 19);
+             spin.SetRange(0, 255);
+             spin.SetPosition(10);
+             const Rect r = spin.ScreenRect();
+             Tap(r.right - 3, r.top + r.Height() / 2);
+         },
+         [&](TestDialog& d) {
+             values.push_back(d.ControlText(18));
+             const Rect r = d.ControlById(19)->ScreenRect();
+             Tap(r.right - 3, r.top + r.Height() / 2);
+         },
+         [&](TestDialog& d) {
+             values.push_back(d.ControlText(18));
+             const Rect r = d.ControlById(19)->ScreenRect();
+             Tap(r.left + 3, r.top + r.Height() / 2);
+         },
+         [&](TestDialog& d) { values.push_back(d.ControlText(18)); }});
+    EXPECT_EQ(values, (std::vector<std::u16string>{u"11", u"12", u"11"}));
+}
+
+TEST_F(ControlsTest, AListBoxSelectsTheEntryWhoseNameIsTyped) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<Input> inputs;  // a key 0 with no text is a pause of two seconds
+        int expected;
+    };
+    // The voices of a speech engine, as the voice list shows them.
+    const char16_t* voices[] = {u"Afrikaans", u"English (America)", u"English (Great Britain)", u"Esperanto",
+                                u"Russian", u"russian-lite", u"Serbian"};
+    const Case cases[] = {
+        {"a letter goes to the first name with it", 0, {Text(u"r")}, 4},
+        {"capitals do not count", 0, {Text(u"R")}, 4},
+        {"the same letter again goes on to the next", 0, {Text(u"eee")}, 3},
+        {"letters typed together make a prefix", 0, {Text(u"es")}, 3},
+        {"a longer prefix may stay on the entry", 0, {Text(u"english (g")}, 2},
+        {"the search goes round from the top", 5, {Text(u"a")}, 0},
+        {"after a pause a letter starts anew", 0, {Text(u"e"), {}, Text(u"s")}, 6},
+        {"a name no entry has changes nothing", 1, {Text(u"z")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int selection = -2;
+        notices_.clear();
+        std::vector<std::function<void()>> typed;
+        std::size_t nextTyped = 0;
+        const auto RunTyped = [&] {
+            if (nextTyped < typed.size()) typed[nextTyped++]();
+        };
+        Run({[&](TestDialog& d) {
+                 ListBox& list = Get<ListBox>(d, 13);
+                 for (const char16_t* voice : voices) list.Add(voice);
+                 list.SetSelection(c.start);
+                 d.FocusControl(13);
+             },
+             [&](TestDialog&) {
+                 // Each input in a step of its own, so that a pause falls between the letters.
+                 for (const Input& input : c.inputs) {
+                     if (input.key == 0 && input.text.empty()) {
+                         typed.push_back([&] { device_.AdvanceClock(2000); });
+                     } else {
+                         typed.push_back([&] { Type(std::u16string(input.text)); });
+                     }
+                 }
+             },
+             [&](TestDialog&) { RunTyped(); }, [&](TestDialog&) { RunTyped(); }, [&](TestDialog&) { RunTyped(); },
+             [&](TestDialog& d) { selection = Get<ListBox>(d, 13).Selection(); }});
+        EXPECT_EQ(selection, c.expected);
+        // The user's choice tells the dialog, as a step does.
+        EXPECT_EQ(notices_.empty(), c.expected == c.start);
+    }
+}
+
+TEST_F(ControlsTest, AListViewPagesJumpsToTypedNamesAndTellsADoubleTap) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<Input> inputs;  // tapAt: a tap on that row
+        int expected;
+        bool activated;
+    };
+    const Case cases[] = {
+        {"Page Down moves a page less one row", 0, {Key(kKeyPageDown)}, -1, false},
+        {"Page Down stops at the last row", 28, {Key(kKeyPageDown)}, 29, false},
+        {"Page Up stops at the first row", 1, {Key(kKeyPageUp)}, 0, false},
+        {"End and Home", 4, {Key(kKeyEnd), Key(kKeyHome)}, 0, false},
+        {"a typed name", 0, {Text(u"row2")}, 2, false},
+        {"a first letter goes on to the next match", 2, {Text(u"r"), Text(u"o")}, 3, false},
+        {"one tap selects", 0, {TapAt(3)}, 3, false},
+        {"two taps on a row open it", 0, {TapAt(3, true)}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int selection = -2, visible = 0;
+        notices_.clear();
+        Run({[&](TestDialog& d) {
+                 ListView& view = Get<ListView>(d, 17);
+                 FillRows(view, 30);
+                 view.SetRowState(c.start, ListView::kStateSelected | ListView::kStateFocused,
+                                  ListView::kStateSelected | ListView::kStateFocused);
+                 view.ScrollIntoView(c.start);
+                 d.FocusControl(17);
+             },
+             [&](TestDialog& d) {
+                 ListView& view = Get<ListView>(d, 17);
+                 visible = view.VisibleRows();
+                 for (const Input& input : c.inputs) {
+                     if (input.key != 0) Press(input.key);
+                     for (char16_t ch : input.text) Type(std::u16string(1, ch));
+                     if (input.tapAt >= 0) {
+                         const Rect r = view.ScreenRect();
+                         const int y = r.top + 2 + view.RowHeight() * (input.tapAt - view.TopRow()) + 3;
+                         for (int i = 0; i < (input.tapTwice ? 2 : 1); ++i) Tap(r.left + 20, y);
+                     }
+                 }
+             },
+             [&](TestDialog& d) { selection = Get<ListView>(d, 17).Selection(); }});
+        EXPECT_EQ(selection, c.expected >= 0 ? c.expected : c.start + visible - 1);
+        const bool activated = std::find(notices_.begin(), notices_.end(), Notice{17, kNotifyItemActivated}) != notices_.end();
+        EXPECT_EQ(activated, c.activated);
+    }
 }
 
 TEST_F(ControlsTest, ADigitsOnlyEditRefusesOtherCharactersWithABeep) {
@@ -312,16 +588,6 @@ TEST_F(ControlsTest, AControlTellsItsDialogWhenItGetsAndLosesTheFocus) {
     const std::vector<Notice> expected = {{10, kNotifySetFocus}, {10, kNotifyKillFocus}, {17, kNotifySetFocus},
                                           {17, kNotifyKillFocus}, {15, kNotifySetFocus}, {15, kNotifyKillFocus}};
     EXPECT_EQ(focusNotices_, expected);
-}
-
-void FillRows(ListView& view, int rows) {
-    view.InsertColumn(0, u"111", 0);
-    view.InsertColumn(1, u"333", 165);
-    for (int i = 0; i < rows; ++i) {
-        const int r = view.InsertRow(i, u"1342f");
-        const std::string name = "row" + std::to_string(i);
-        view.SetCellText(r, 1, std::u16string(name.begin(), name.end()));
-    }
 }
 
 TEST_F(ControlsTest, AListViewKeepsOneSelectedRowAndTellsUserChanges) {

@@ -78,7 +78,8 @@ TEST_F(GalleryTest, TheControlsTellTheGalleryWhatTheUserDid) {
              device_.PushTap(files.left + 40, files.top + 2 + gallery_.ControlAs<ListView>(kFilesList)->RowHeight() * 4 + 5);
          },
          [&] { note(); }});
-    const std::vector<std::u16string> expected = {u"Ready", u"Name War and Peace!", u"Pages 13", u"Code page Auto",
+    // The name box took the focus with its text selected, so what was typed replaced it.
+    const std::vector<std::u16string> expected = {u"Ready", u"Name !", u"Pages 13", u"Code page Auto",
                                                   u"Hyphenate off", u"Row War and Peace.txt"};
     EXPECT_EQ(events, expected);
 }
