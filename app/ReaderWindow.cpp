@@ -128,6 +128,9 @@ bool ReaderWindow::OnOpen() {
     platform::WindowSystem* system = System();
     menuBar_ = GetMenuBar();
     if (!system || !menuBar_) return false;
+    // On the desktop the window takes the Back key (Escape) itself, which then only leaves
+    // full-screen mode (HotKeys.h).
+    menuBar_->SetBackKeyOverride(fullScreen_ || !backKeyEndsReader_);
     platform::WaitCursor wait(*this);
 
     rects_ = MeasureFullScreenRects(ScreenRect(), menuBar_->ScreenRect(), system->Shell().ScreenBounds());
@@ -483,7 +486,7 @@ void ReaderWindow::Relayout() { quillo::Relayout(Paging()); }
 void ReaderWindow::ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
     ApplyFullScreen(fullScreen_, *this, menuBar_, rects_);
-    if (menuBar_) menuBar_->SetBackKeyOverride(fullScreen_);
+    if (menuBar_) menuBar_->SetBackKeyOverride(fullScreen_ || !backKeyEndsReader_);
     // On a desktop the window covers the whole desktop too; its new size comes back as a display
     // change, which lays the page out again for it.
     platform::SetDesktopFullScreen(*this, fullScreen_);

@@ -112,6 +112,11 @@ public:
     // when the user cancelled. Without one, "Open..." ends as a cancelled browser would.
     using FileBrowser = std::function<std::optional<WideString>(const WideString& initialPath)>;
     void SetFileBrowser(FileBrowser browser) { fileBrowser_ = std::move(browser); }
+    // Whether the Back key on the page ends the reader, as the device's Back key does (the
+    // default, and quillo-script's), or only leaves full-screen mode, as Escape does in a desktop
+    // program, where closing is the window's close button, "Exit" and Ctrl+Q. Set before the
+    // window runs; dialogs and menus take the key as before either way.
+    void SetBackKeyEndsReader(bool ends) { backKeyEndsReader_ = ends; }
 
     // Saves the open book's state, opens the file as the book and shows its page at the saved
     // position; on failure tells the user, and no book is open.
@@ -205,6 +210,7 @@ private:
     platform::MenuBar* menuBar_ = nullptr;
     FullScreenRects rects_;
     bool fullScreen_ = false;
+    bool backKeyEndsReader_ = true;
     bool hotKeysRegistered_ = false;
     bool recentMenuStale_ = true;
     bool statusOnlyRepaint_ = false;

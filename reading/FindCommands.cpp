@@ -44,6 +44,23 @@ void ShowHit(ReaderContext& context, std::int32_t hit, std::int32_t length) {
 
 }  // namespace
 
+namespace {
+
+NarrowString LowerCased(NarrowString text) {
+    ToLowerText(text);
+    return text;
+}
+
+}  // namespace
+
+const NarrowString& ShownFindText(const Settings& settings) {
+    // The typed text stands for the stored one only while they are the same search.
+    const bool same = !settings.findTypedText.empty() &&
+                      (settings.findCaseSensitive ? settings.findTypedText == settings.findText
+                                                  : LowerCased(settings.findTypedText) == settings.findText);
+    return same ? settings.findTypedText : settings.findText;
+}
+
 NarrowString NotFoundMessage(const NarrowString& text) { return "Search string \"" + text + "\" not found."; }
 
 bool SearchStep(ReaderContext& context, bool* stopped) {
@@ -72,7 +89,7 @@ bool SearchStep(ReaderContext& context, bool* stopped) {
 
 void FindStart(ReaderContext& context) {
     Settings& settings = context.settings;
-    FindDialog dialog(WorkingToWide(settings.findText), settings.findCaseSensitive, settings.findReverse);
+    FindDialog dialog(WorkingToWide(ShownFindText(settings)), settings.findCaseSensitive, settings.findReverse);
     const int result = dialog.RunModal(&context.services.DialogOwner());
     // Either way the page is laid out again, which also takes away the last hit's highlight.
     Relayout(context.services.Paging());
@@ -82,6 +99,7 @@ void FindStart(ReaderContext& context) {
     settings.findCaseSensitive = dialog.CaseSensitive();
     settings.findReverse = dialog.Reverse();
     settings.findText = typed;
+    settings.findTypedText = typed;
     if (!settings.findCaseSensitive) ToLowerText(settings.findText);
     context.findCursor = context.page.pageStart;
     bool stopped = false;
@@ -92,7 +110,8 @@ void FindNext(ReaderContext& context) {
     bool stopped = false;
     if (SearchStep(context, &stopped) || stopped) return;
     const NarrowString& text = context.settings.findText;
-    context.services.ShowMessage(text.empty() ? NarrowString(kEmptySearchMessage) : NotFoundMessage(text), false);
+    context.services.ShowMessage(
+        text.empty() ? NarrowString(kEmptySearchMessage) : NotFoundMessage(ShownFindText(context.settings)), false);
 }
 
 }  // namespace quillo

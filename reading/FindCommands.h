@@ -6,6 +6,7 @@
 #pragma once
 
 #include "command/ReaderContext.h"
+#include "settings/Settings.h"
 
 namespace quillo {
 
@@ -13,6 +14,10 @@ inline constexpr char kEmptySearchMessage[] = "Empty search string can't be foun
 
 // "Search string \"TEXT\" not found."
 NarrowString NotFoundMessage(const NarrowString& text);
+
+// The search text as the user sees it: as typed, capitals kept, while it is the stored search;
+// the stored (possibly lower-cased) text otherwise, as after a restart.
+const NarrowString& ShownFindText(const Settings& settings);
 
 // One search step with the settings' text and options from the find cursor. On a hit the page that
 // holds it is shown (laid out afresh at the hit when the page from the hit's word is too short to

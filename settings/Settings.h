@@ -59,6 +59,9 @@ struct Settings {
     KeyMap keyMap = MakeDefaultKeyMap();
 
     NarrowString findText;
+    // The text of the last search as the user typed it, capitals kept, for the messages and the
+    // Find dialog; not stored (findText is). Empty until a search was typed in this run.
+    NarrowString findTypedText;
     bool findReverse = false;
     bool findCaseSensitive = false;
 

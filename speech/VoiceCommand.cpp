@@ -1,5 +1,6 @@
 #include "speech/VoiceCommand.h"
 
+#include "layout/Page.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WaitCursor.h"
 #include "settings/Settings.h"
@@ -23,12 +24,29 @@ void StoreNumbers(Settings& settings, const VoiceSettingsValues& values) {
 
 }  // namespace
 
+NarrowString PageLanguage(const Page& page) {
+    if (page.blankPage) return {};
+    // The page's letters in cp1251: Cyrillic from 0xC0 on (and Ё, ё), Latin in ASCII.
+    std::size_t cyrillic = 0;
+    std::size_t latin = 0;
+    for (const LayoutLine& line : page.layout.lines) {
+        for (const char c : line.text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b >= 0xC0 || b == 0xA8 || b == 0xB8) ++cyrillic;
+            if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) ++latin;
+        }
+    }
+    if (cyrillic == 0 && latin == 0) return {};
+    return cyrillic >= latin ? "ru" : "en";
+}
+
 void VoiceCommand(ReaderContext& context) {
     Settings& settings = context.settings;
     SpeechSession& speech = context.speech;
     VoiceSettingsDialog dialog(speech.provider,
                                {settings.useSpeech, settings.voice, settings.volume, settings.rate, settings.pitch,
-                                settings.readAlong, settings.speakInterface});
+                                settings.readAlong, settings.speakInterface},
+                               PageLanguage(context.page));
     if (dialog.RunModal(&context.services.DialogOwner()) != platform::kIdOk) return;
     const VoiceSettingsValues& chosen = dialog.Values();
     // How the page shows speech is no setting of the engine's: it is kept whatever happens below.

@@ -9,6 +9,11 @@ namespace quillo {
 
 extern const char kCantCreateEngineMessage[];  // "Can't create TTS!!!"
 
+// The language the shown page is written in, as a bare subtag for ordering the voices: "ru" when
+// it has at least as many Cyrillic letters as Latin ones, "en" when Latin ones are more, empty for
+// a page without letters or without a book.
+NarrowString PageLanguage(const Page& page);
+
 void VoiceCommand(ReaderContext& context);
 
 }  // namespace quillo

@@ -24,8 +24,6 @@ namespace {
 constexpr std::array<int, 8> kSpeechControls = {r::kVoiceList,   r::kVoiceListSpin, r::kVoiceVolume,
                                                 r::kVoiceVolumeSpin, r::kVoiceRate, r::kVoiceRateSpin,
                                                 r::kVoicePitch,  r::kVoicePitchSpin};
-constexpr std::array<int, 4> kRatePitchControls = {r::kVoiceRate, r::kVoiceRateSpin, r::kVoicePitch,
-                                                   r::kVoicePitchSpin};
 
 struct SpinRange {
     int spin;
@@ -38,7 +36,8 @@ constexpr std::array<SpinRange, 3> kSpinRanges = {{
     {r::kVoicePitchSpin, -10, 10},
 }};
 
-// Only plain Russian keeps the engine's own rate and pitch; its variants ("419.1") take them.
+// The languages the reader knows by number. espeak-ng applies rate and pitch to every voice, the
+// Russian ones too, so they stay enabled whatever the language.
 constexpr char kRussian[] = "419";
 constexpr char kRussianVariant[] = "419.1";
 constexpr char kAmericanEnglish[] = "409";
@@ -48,8 +47,38 @@ std::int32_t AsUnsigned8(std::int32_t value) { return value & 0xFF; }
 
 }  // namespace
 
-VoiceSettingsDialog::VoiceSettingsDialog(const SpeechProvider& provider, VoiceSettingsValues values)
-    : Dialog({r::kVoiceDialog, r::kVoiceMenuBar, r::kVoiceEnable}), provider_(provider), values_(std::move(values)) {}
+NarrowString VoiceLanguageFamily(const NarrowString& languageCode) {
+    if (languageCode == kRussian || languageCode == kRussianVariant) return "ru";
+    if (languageCode == kAmericanEnglish) return "en";
+    return languageCode.substr(0, languageCode.find('-'));
+}
+
+std::vector<NarrowString> VoicesForBookLanguage(const SpeechProvider& provider, const NarrowString& bookLanguage) {
+    std::vector<NarrowString> names = ListVoices(provider);
+    if (bookLanguage.empty()) return names;
+    // The catalogue is read once; a name's language is its first entry's, as VoiceLanguage has it.
+    const std::vector<InstalledVoiceInfo> catalogue = provider.voices ? provider.voices() : std::vector<InstalledVoiceInfo>{};
+    const auto languageOf = [&catalogue](const NarrowString& name) {
+        for (const InstalledVoiceInfo& voice : catalogue) {
+            if (voice.name == name) return NarrowString(voice.language);
+        }
+        return NarrowString();
+    };
+    std::vector<NarrowString> first;
+    std::vector<NarrowString> rest;
+    for (NarrowString& name : names) {
+        (VoiceLanguageFamily(languageOf(name)) == bookLanguage ? first : rest).push_back(std::move(name));
+    }
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+VoiceSettingsDialog::VoiceSettingsDialog(const SpeechProvider& provider, VoiceSettingsValues values,
+                                         NarrowString bookLanguage)
+    : Dialog({r::kVoiceDialog, r::kVoiceMenuBar, r::kVoiceEnable}),
+      provider_(provider),
+      values_(std::move(values)),
+      bookLanguage_(std::move(bookLanguage)) {}
 
 // The test engine goes with the dialog.
 VoiceSettingsDialog::~VoiceSettingsDialog() = default;
@@ -61,7 +90,7 @@ bool VoiceSettingsDialog::OnOpen() {
     ShowFields();
 
     auto* list = ControlAs<platform::ListBox>(r::kVoiceList);
-    const std::vector<NarrowString> voices = ListVoices(provider_);
+    const std::vector<NarrowString> voices = VoicesForBookLanguage(provider_, bookLanguage_);
     int selected = -1;
     for (std::size_t i = 0; i < voices.size(); ++i) {
         if (list) list->Add(WorkingToWide(voices[i]));
@@ -80,7 +109,6 @@ bool VoiceSettingsDialog::OnOpen() {
 
     if (!values_.enabled) EnableSpeechControls(false);
     const NarrowString language = values_.voice.empty() ? NarrowString() : VoiceLanguage(provider_, values_.voice);
-    if (language == kRussian) EnableRatePitchControls(false);
     ChooseSample(language);
     return true;
 }
@@ -133,10 +161,6 @@ void VoiceSettingsDialog::EnableSpeechControls(bool enabled) {
     for (const int id : kSpeechControls) EnableControl(id, enabled);
 }
 
-void VoiceSettingsDialog::EnableRatePitchControls(bool enabled) {
-    for (const int id : kRatePitchControls) EnableControl(id, enabled);
-}
-
 void VoiceSettingsDialog::ChooseSample(const NarrowString& language) {
     if (language == kRussian || language == kRussianVariant) {
         sampleText_ = WideToWorking(kRussianSampleText);
@@ -170,7 +194,6 @@ void VoiceSettingsDialog::OnEnableClicked() {
         EnableSpeechControls(false);
         values_.enabled = false;
     } else if (hasVoices) {
-        // Enabling brings the rate and pitch back too, whatever the voice's language.
         EnableSpeechControls(true);
         values_.enabled = true;
     } else {
@@ -183,9 +206,7 @@ void VoiceSettingsDialog::OnVoiceSelected() {
     const std::optional<NarrowString> voice = SelectedVoice();
     if (!voice) return;
     values_.voice = *voice;
-    const NarrowString language = VoiceLanguage(provider_, *voice);
-    EnableRatePitchControls(language != kRussian);
-    ChooseSample(language);
+    ChooseSample(VoiceLanguage(provider_, *voice));
 }
 
 void VoiceSettingsDialog::Test() {

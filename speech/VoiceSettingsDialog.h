@@ -28,14 +28,24 @@ struct VoiceSettingsValues {
     bool speakInterface = false;
 };
 
+// The language a voice speaks as a bare language subtag ("ru", "en", "cy"): "419" is Russian,
+// "409" American English, and a tag ("en-gb") gives the part before its first '-'.
+NarrowString VoiceLanguageFamily(const NarrowString& languageCode);
+
+// The voices of ListVoices in the order the list shows them: those of the book's language (a bare
+// subtag such as "ru"; empty for none known) first, the others after them, each group in
+// catalogue order.
+std::vector<NarrowString> VoicesForBookLanguage(const SpeechProvider& provider, const NarrowString& bookLanguage);
+
 // The sample sentences, by the voice's language.
 extern const char16_t kRussianSampleText[];  // "Текст для предварительного прослушивания голоса."
 extern const char kEnglishSampleText[];      // "This text is provided for test purposes."
 
 class VoiceSettingsDialog final : public platform::Dialog {
 public:
-    // provider lists the voices and makes the test engine; it must outlive the dialog.
-    VoiceSettingsDialog(const SpeechProvider& provider, VoiceSettingsValues values);
+    // provider lists the voices and makes the test engine; it must outlive the dialog. The
+    // voices of the book's language (VoicesForBookLanguage) come first in the list.
+    VoiceSettingsDialog(const SpeechProvider& provider, VoiceSettingsValues values, NarrowString bookLanguage = {});
     ~VoiceSettingsDialog() override;
 
     // After Ok: the values chosen. Before, the values as the dialog holds them now.
@@ -63,7 +73,6 @@ private:
     // The voice selected in the list, if any.
     std::optional<NarrowString> SelectedVoice() const;
     void EnableSpeechControls(bool enabled);
-    void EnableRatePitchControls(bool enabled);
     // The sample text for the voice's language; another language keeps the one before.
     void ChooseSample(const NarrowString& language);
 
@@ -72,6 +81,7 @@ private:
     NarrowString sampleText_;
     std::unique_ptr<SpeechEngine> testEngine_;
     NarrowString testVoice_;
+    NarrowString bookLanguage_;
 };
 
 }  // namespace quillo

@@ -186,7 +186,9 @@ public:
 
     void BringToFront() override {
         if (window_ == nullptr) return;
-        SDL_RestoreWindow(window_);
+        const FrontSteps steps = BringToFrontSteps(SDL_GetWindowFlags(window_), maximized_);
+        if (steps.restore) SDL_RestoreWindow(window_);
+        if (steps.maximize) SDL_MaximizeWindow(window_);
         SDL_RaiseWindow(window_);
     }
 
@@ -360,10 +362,14 @@ private:
                 event.y = height;
                 return true;
             }
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                // The state the window had before it is minimised, which bringing it back keeps.
+                maximized_ = e.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+                ShowAgainIfLost(e.window.timestamp);
+                return false;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
                 // The window manager dropped what the window showed: the last frame is still in
                 // the screen, so it goes back at once.
                 ShowAgainIfLost(e.window.timestamp);
@@ -383,6 +389,14 @@ private:
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (IsQuitKey(e.key.keysym.sym, e.key.keysym.mod)) {
+                if (e.type == SDL_KEYUP) {
+                    return false;
+                }
+                event = InputEvent{};
+                event.kind = InputKind::kClose;
+                return true;
+            }
             const std::optional<int> key = DeviceKeyFor(e.key.keysym.sym, e.key.keysym.mod);
             if (!key) {
                 return false;
@@ -423,12 +437,20 @@ private:
     bool shown_ = false;
     // SDL's time (SDL_GetTicks) when the whole window was last shown anew.
     std::optional<Uint32> wholeShownAt_;
+    bool maximized_ = false;
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     std::unique_ptr<SdlAudioSink> audio_;
     SDL_AudioDeviceID beepDevice_ = 0;
 };
 
 }  // namespace
+
+FrontSteps BringToFrontSteps(std::uint32_t windowFlags, bool maximizedBeforeMinimized) {
+    if ((windowFlags & SDL_WINDOW_MINIMIZED) == 0) {
+        return {};
+    }
+    return {true, maximizedBeforeMinimized};
+}
 
 bool IsInvisibleFallbackDriver(const std::string& currentDriver, const std::string& requestedDriver) {
     if (!requestedDriver.empty()) {

@@ -8,6 +8,7 @@
 // need.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,18 @@ std::string NoDisplayMessage(const std::string& sdlError);
 // ("offscreen", "dummy"): there is no display, and a window nobody can see must not pass for one.
 // `requestedDriver` is SDL_VIDEODRIVER (empty when not set).
 bool IsInvisibleFallbackDriver(const std::string& currentDriver, const std::string& requestedDriver);
+
+// What bringing the window to the front asks of the desktop, from the window's SDL flags
+// (SDL_WindowFlags) and whether it was maximised before it was minimised: a window that is not
+// minimised is only raised, keeping its size and its maximised state; a minimised one is restored
+// first, and maximised again when it was. (Restoring on X11 also takes the maximised state away,
+// so it is never asked of a window that is not minimised.)
+struct FrontSteps {
+    bool restore = false;
+    bool maximize = false;
+    bool operator==(const FrontSteps&) const = default;
+};
+FrontSteps BringToFrontSteps(std::uint32_t windowFlags, bool maximizedBeforeMinimized);
 
 // Reads back what the window shows (the last presented frame), for checks and screenshots of the
 // desktop device. False when `device` is not an SDL device or the read fails.

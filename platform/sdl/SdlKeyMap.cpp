@@ -56,10 +56,20 @@ constexpr KeyBinding kShiftedTable[] = {
     {SDLK_3, kKeyHash},
 };
 
-// With Ctrl held, the arrows Left and Right have codes of their own.
+// With Ctrl held, the arrows Left and Right have codes of their own, and so has Ctrl+A (select
+// all in an edit box).
 constexpr KeyBinding kControlTable[] = {
     {SDLK_LEFT, kKeyCtrlLeft},
     {SDLK_RIGHT, kKeyCtrlRight},
+    {SDLK_a, kKeyCtrlA},
+};
+
+// With Shift held, the keys that move an edit box's caret select as they move.
+constexpr KeyBinding kShiftedMoveTable[] = {
+    {SDLK_LEFT, kKeyShiftLeft},
+    {SDLK_RIGHT, kKeyShiftRight},
+    {SDLK_HOME, kKeyShiftHome},
+    {SDLK_END, kKeyShiftEnd},
 };
 
 // With Ctrl and Alt held, S, W and R.
@@ -87,6 +97,11 @@ std::optional<int> DeviceKeyFor(std::int32_t sdlKey, std::uint16_t sdlModifiers)
         }
     }
     if ((sdlModifiers & KMOD_SHIFT) != 0) {
+        for (const KeyBinding& binding : kShiftedMoveTable) {
+            if (binding.sdlKey == sdlKey) {
+                return binding.deviceKey;
+            }
+        }
         for (const KeyBinding& binding : kShiftedTable) {
             if (binding.sdlKey == sdlKey) {
                 return binding.deviceKey;
@@ -102,6 +117,10 @@ std::optional<int> DeviceKeyFor(std::int32_t sdlKey, std::uint16_t sdlModifiers)
         }
     }
     return std::nullopt;
+}
+
+bool IsQuitKey(std::int32_t sdlKey, std::uint16_t sdlModifiers) {
+    return sdlKey == SDLK_q && (sdlModifiers & KMOD_CTRL) != 0;
 }
 
 std::optional<int> DeviceKeyForWheel(std::int32_t wheelY, bool flipped) {

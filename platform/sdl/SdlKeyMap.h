@@ -14,6 +14,10 @@ namespace quillo::platform {
 // nothing for keys the device does not have.
 std::optional<int> DeviceKeyFor(std::int32_t sdlKey, std::uint16_t sdlModifiers);
 
+// Ctrl+Q, the desktop's key for closing a program's window: the same close request as the window's
+// close button.
+bool IsQuitKey(std::int32_t sdlKey, std::uint16_t sdlModifiers);
+
 // The key a turn of the mouse wheel stands for: Page Down for a turn towards the user (a negative
 // `wheelY`, SDL's "down"), Page Up for one away; nothing for a sideways turn. `flipped` is SDL's
 // mark for a wheel whose directions the system swapped ("natural scrolling").

@@ -267,6 +267,51 @@ TEST_F(DesktopWindow, F11AndEscapeSwitchFullScreenModeAndTheDesktopWindowFollows
          }});
 }
 
+TEST_F(DesktopWindow, EscapeOnThePageOfTheDesktopReaderNeverEndsIt) {
+    struct Case {
+        const char* name;
+        bool desktop;     // the desktop program's reader, or the device's (quillo-script)
+        bool fullScreen;  // Escape pressed in full-screen mode
+        bool ends;  // the reader ended at the key, with the cancel's 2
+        bool fullScreenAfter;
+    };
+    const Case cases[] = {
+        {"desktop, normal window: nothing happens", true, false, false, false},
+        {"desktop, full screen: only leaves the mode", true, true, false, false},
+        {"device, normal window: Back ends the reader", false, false, true, false},
+        {"device, full screen: Back leaves the mode", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteConfig({"File=" + book_});
+        bool ended = false, fullScreenAfter = true;
+        std::vector<Step> steps;
+        if (c.fullScreen) steps.push_back(PressSdl(SDLK_F11));
+        steps.push_back(PressSdl(SDLK_ESCAPE));
+        if (!c.ends) {
+            steps.push_back([&] {
+                ended = Window().HasEnded();
+                fullScreenAfter = Window().View().fullScreen;
+            });
+            // Menus and dialogs still close with Escape, and the window's close button ends the
+            // reader as before.
+            steps.push_back(Menu({u"About"}));
+            steps.push_back(PressSdl(SDLK_ESCAPE));
+            steps.push_back([&] { EXPECT_EQ(System().Input().ActiveWindow(), &Window()); });
+        }
+        const int result = Run(steps, [&](ReaderWindow& window) { window.SetBackKeyEndsReader(!c.desktop); });
+        if (c.ends) {
+            // The reader ended at the key, before it was asked to close.
+            EXPECT_EQ(ClosesSent(), 0);
+        } else {
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(fullScreenAfter, c.fullScreenAfter);
+            EXPECT_GT(ClosesSent(), 0);
+        }
+        EXPECT_EQ(result, 2);
+    }
+}
+
 TEST_F(DesktopWindow, TheDesktopShowsTheBookNameAndTheIcon) {
     Run({[&] {
         EXPECT_EQ(device_.Title(), u"Quillo");

@@ -130,6 +130,9 @@ protected:
     }
 
     ReaderWindow& Window() { return *window_; }
+    // The close requests the last Run sent once its steps had run out: 0 when the reader ended
+    // by itself.
+    int ClosesSent() const { return closes_; }
     WindowSystem& System() { return *system_; }
     std::string Dump() { return platform::FormatScreenModel(system_->Automation().Describe()); }
 

@@ -211,7 +211,7 @@ TEST_F(FindCommands, CapitalsCountOnlyWhenAskedAndTheTextIsStoredInSmallLettersO
     }
 }
 
-TEST_F(FindCommands, TheMessagesNameTheTextAsTypedAfterStartAndAsStoredAfterNext) {
+TEST_F(FindCommands, TheMessagesNameTheTextAsTypedAfterStartAndNext) {
     OpenAtStart(NumberedWords(3000));
     std::vector<Step> steps;
     FindSteps(steps, u"");
@@ -224,7 +224,16 @@ TEST_F(FindCommands, TheMessagesNameTheTextAsTypedAfterStartAndAsStoredAfterNext
     steps.push_back([&] { EXPECT_EQ(MessageText(), u"Search string \"ZZZ\" not found."); });
     steps.push_back(Press(kKeySoftLeft));
     steps.push_back(Menu({u"Book", u"Find", u"Next"}));
-    steps.push_back([&] { EXPECT_EQ(MessageText(), u"Search string \"zzz\" not found."); });
+    steps.push_back([&] { EXPECT_EQ(MessageText(), u"Search string \"ZZZ\" not found."); });
+    steps.push_back(Press(kKeySoftLeft));
+    // The dialog opens on the text as typed too, selected, so typing replaces it.
+    steps.push_back(Menu({u"Book", u"Find", u"Start"}));
+    steps.push_back([&] {
+        EXPECT_EQ(ActiveDialog()->ControlText(r::kFindText), u"ZZZ");
+        Type(u"Qq")();
+    });
+    steps.push_back(Press(kKeySoftLeft));
+    steps.push_back([&] { EXPECT_EQ(MessageText(), u"Search string \"Qq\" not found."); });
     steps.push_back(Press(kKeySoftLeft));
     Run(steps);
 }

@@ -65,16 +65,21 @@ TEST_F(ReadingCommands, FindNextHighlightsAHitOnThePageInPlaceAndTurnsToOneBeyon
 TEST_F(ReadingCommands, FindNextSaysWhatItDidNotFindAndLeavesThePage) {
     struct Case {
         const char* stored;
+        const char* typed;  // as the user typed it in this run; "" after a restart
         const char* message;
     };
     const Case cases[] = {
-        {"", "message Empty search string can't be found"},
-        {"zzz", "message Search string \"zzz\" not found."},
+        {"", "", "message Empty search string can't be found"},
+        {"zzz", "", "message Search string \"zzz\" not found."},
+        {"zzz", "ZzZ", "message Search string \"ZzZ\" not found."},
+        // A typed text that is not the stored search any more is not shown for it.
+        {"zzz", "Mark", "message Search string \"zzz\" not found."},
     };
     Open(NumberedWords(3000));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         reader_.settings.findText = c.stored;
+        reader_.settings.findTypedText = c.typed;
         reader_.findCursor = 0;
         ReaderContext context = Context();
         FindNext(context);

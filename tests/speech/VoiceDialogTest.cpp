@@ -77,12 +77,13 @@ TEST_F(VoiceDialog, WithSpeechOffItOffersTheFirstVoiceWithTheSpeechControlsDisab
     }});
 }
 
-TEST_F(VoiceDialog, PlainRussianDisablesRateAndPitchAndItsVariantKeepsThem) {
+TEST_F(VoiceDialog, RateAndPitchStayEnabledForEveryVoiceAndTheSampleFollowsTheLanguage) {
+    // espeak-ng applies rate and pitch to its Russian voices as to every other.
     RunWith({"UseTTS=1", "Voice=Russian"},
             {Open(),
              [&] {
                  EXPECT_TRUE(Dialog().IsChecked(r::kVoiceEnable));
-                 for (const int id : kRatePitch) EXPECT_FALSE(Enabled(id)) << id;
+                 for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id;
                  EXPECT_TRUE(Enabled(r::kVoiceVolume));
                  EXPECT_EQ(Dialog().SampleText().size(), 48u);
                  EXPECT_EQ(WorkingToWide(Dialog().SampleText()), kRussianSampleText);
@@ -93,16 +94,53 @@ TEST_F(VoiceDialog, PlainRussianDisablesRateAndPitchAndItsVariantKeepsThem) {
                  EXPECT_EQ(Dialog().SampleText().size(), 48u);
              },
              // Another language keeps the sample before.
-             Select(u"Welsh"),
-             [&] {
-                 EXPECT_EQ(Dialog().SampleText().size(), 48u);
-                 for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id;
-             },
+             Select(u"Welsh"), [&] { EXPECT_EQ(Dialog().SampleText().size(), 48u); },
              Select(u"English (America)"), [&] { EXPECT_EQ(Dialog().SampleText(), kEnglishSampleText); },
-             Select(u"Russian"), [&] { for (const int id : kRatePitch) EXPECT_FALSE(Enabled(id)) << id; },
-             // Switching speech on again enables rate and pitch whatever the language.
-             ClickEnable(), ClickEnable(), [&] { for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id; },
+             Select(u"Russian"), [&] { for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id; },
+             // Switching speech off disables them with the other speech controls, and on brings them back.
+             ClickEnable(), [&] { for (const int id : kRatePitch) EXPECT_FALSE(Enabled(id)) << id; },
+             ClickEnable(), [&] { for (const int id : kRatePitch) EXPECT_TRUE(Enabled(id)) << id; },
              Press(platform::kKeyBack)});
+}
+
+TEST(VoiceLanguageFamily, NumbersAndTagsGiveTheBareLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"419", "ru"}, {"419.1", "ru"}, {"409", "en"}, {"en-gb", "en"}, {"en-gb-x-rp", "en"}, {"cy", "cy"}, {"", ""},
+    };
+    for (const auto& [code, family] : cases) EXPECT_EQ(VoiceLanguageFamily(code), family) << code;
+}
+
+TEST_F(VoiceDialog, TheBooksLanguageComesFirstInTheListWhichTakesTypedNames) {
+    struct Case {
+        const char* book;
+        std::vector<std::u16string> order;
+    };
+    const Case cases[] = {
+        {"english.txt", {u"English (America)", u"Russian", u"Russian Var", u"Welsh"}},
+        {"russian-cp1251.txt", {u"Russian", u"Russian Var", u"English (America)", u"Welsh"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book);
+        WriteConfig({"File=" + CopySample(c.book), "UseTTS=1", "Voice=English (America)"});
+        std::vector<std::u16string> order;
+        std::u16string typed;
+        Run({Open(),
+             [&] {
+                 auto* list = Dialog().ControlAs<platform::ListBox>(r::kVoiceList);
+                 for (int i = 0; i < list->Count(); ++i) order.push_back(list->ControlText(i));
+                 Dialog().FocusControl(r::kVoiceList);
+                 device_.PushText(u"w");
+             },
+             [&] {
+                 typed = Dialog().ControlAs<platform::ListBox>(r::kVoiceList)->SelectedText();
+                 // The voice the user typed is the one chosen.
+                 EXPECT_EQ(Dialog().Values().voice, "Welsh");
+             },
+             Press(platform::kKeyBack)},
+            [this](ReaderWindow& window) { window.SetSpeechProvider(provider_.Provider()); });
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(typed, u"Welsh");
+    }
 }
 
 TEST_F(VoiceDialog, AVoiceOfAnotherLanguageFirstSpeaksEmptyText) {

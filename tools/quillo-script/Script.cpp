@@ -16,7 +16,7 @@ struct KeyName {
     int key;
 };
 
-constexpr std::array<KeyName, 25> kKeyNames = {{
+constexpr std::array<KeyName, 38> kKeyNames = {{
     {"F1", platform::kKeySoftLeft},
     {"F2", platform::kKeySoftRight},
     {"Up", platform::kKeyUp},
@@ -28,6 +28,19 @@ constexpr std::array<KeyName, 25> kKeyNames = {{
     {"CtrlAltS", platform::kKeyCtrlAltS},
     {"CtrlAltW", platform::kKeyCtrlAltW},
     {"CtrlAltR", platform::kKeyCtrlAltR},
+    {"CtrlA", platform::kKeyCtrlA},
+    {"ShiftLeft", platform::kKeyShiftLeft},
+    {"ShiftRight", platform::kKeyShiftRight},
+    {"ShiftHome", platform::kKeyShiftHome},
+    {"ShiftEnd", platform::kKeyShiftEnd},
+    {"Home", platform::kKeyHome},
+    {"End", platform::kKeyEnd},
+    {"Delete", platform::kKeyDelete},
+    {"Backspace", platform::kKeyBackspace},
+    {"Tab", platform::kKeyTab},
+    {"PageUp", platform::kKeyPageUp},
+    {"PageDown", platform::kKeyPageDown},
+    {"F11", platform::kKeyF11},
     {"Action", platform::kKeyAction},
     {"Back", platform::kKeyBack},
     {"Star", platform::kKeyStar},

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/ReaderApp.h"
+#include "app/ReaderWindow.h"
 #include "platform/Device.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/system/NativePath.h"
@@ -105,5 +106,7 @@ int main(int argc, char** argv) {
         }
         return std::move(opened.device);
     };
+    // Escape on the page of a desktop program does not end it.
+    program.prepare = [](quillo::ReaderWindow& window, quillo::platform::Device&) { window.SetBackKeyEndsReader(false); };
     return quillo::RunReaderProgram(program);
 }

@@ -39,6 +39,11 @@ TEST(SdlKeyMapTest, PcKeysStandForTheDeviceKeys) {
         {SDLK_s, KMOD_LCTRL | KMOD_LALT, kKeyCtrlAltS}, {SDLK_w, KMOD_RCTRL | KMOD_RALT, kKeyCtrlAltW},
         {SDLK_r, KMOD_LCTRL | KMOD_RALT, kKeyCtrlAltR}, {SDLK_s, KMOD_LCTRL, 0}, {SDLK_r, KMOD_LALT, 0},
         {SDLK_a, 0, 0},                 {SDLK_F3, 0, 0},              {SDLK_F12, 0, 0},
+        // An edit box's desktop keys: selecting with Shift, and Ctrl+A.
+        {SDLK_LEFT, KMOD_LSHIFT, kKeyShiftLeft}, {SDLK_RIGHT, KMOD_RSHIFT, kKeyShiftRight},
+        {SDLK_HOME, KMOD_LSHIFT, kKeyShiftHome}, {SDLK_END, KMOD_LSHIFT, kKeyShiftEnd},
+        {SDLK_HOME, 0, kKeyHome},       {SDLK_END, 0, kKeyEnd},       {SDLK_a, KMOD_LCTRL, kKeyCtrlA},
+        {SDLK_LEFT, KMOD_RCTRL, kKeyCtrlLeft},
     };
     for (const KeyCase& c : cases) {
         const std::optional<int> key = DeviceKeyFor(c.sdl, c.modifiers);
@@ -50,6 +55,25 @@ TEST(SdlKeyMapTest, PcKeysStandForTheDeviceKeys) {
     }
     EXPECT_EQ(kKeyStar, 119);
     EXPECT_EQ(kKeyHash, 120);
+}
+
+TEST(SdlFrontTest, BringingTheWindowToTheFrontKeepsItsSizeAndMaximisedState) {
+    struct Case {
+        const char* name;
+        Uint32 flags;
+        bool maximizedBefore;
+        FrontSteps steps;
+    };
+    const Case cases[] = {
+        {"a maximised window is only raised", SDL_WINDOW_SHOWN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_RESIZABLE, true, {}},
+        {"an ordinary window is only raised", SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE, false, {}},
+        {"a full-screen window is only raised", SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP, false, {}},
+        {"a minimised window comes back", SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED, false, {true, false}},
+        {"a minimised maximised one comes back maximised", SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED, true, {true, true}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BringToFrontSteps(c.flags, c.maximizedBefore), c.steps) << c.name;
+    }
 }
 
 TEST(SdlKeyMapTest, TheWheelTurnsIntoPageDownAndPageUp) {
@@ -122,6 +146,12 @@ TEST_F(SdlDeviceTest, KeysTextTapsAndCloseBecomeDeviceInput) {
     Push(click);
     click.button.button = SDL_BUTTON_RIGHT;  // only the left button is the stylus
     Push(click);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_q;
+    key.key.keysym.mod = KMOD_LCTRL;  // Ctrl+Q closes as the window's close button does
+    Push(key);
+    key.type = SDL_KEYUP;
+    Push(key);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
@@ -139,6 +169,8 @@ TEST_F(SdlDeviceTest, KeysTextTapsAndCloseBecomeDeviceInput) {
     EXPECT_EQ(e.kind, InputKind::kTap);
     EXPECT_EQ(e.x, 120);
     EXPECT_EQ(e.y, 630);
+    e = Next();
+    EXPECT_EQ(e.kind, InputKind::kClose);
     e = Next();
     EXPECT_EQ(e.kind, InputKind::kClose);
 }
