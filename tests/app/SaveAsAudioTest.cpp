@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "platform/sound/SoundFileReader.h"
@@ -26,8 +28,20 @@ protected:
     void SetUp() override {
         platform::SetSpeakProgramOverride(QUILLO_SPEAK_PROGRAM);
         ::setenv("XDG_CONFIG_HOME", config_.Native("config").c_str(), 1);
+        // The sound libraries that quillo-speak loads keep their runtime folder in the test's
+        // folder, not in a folder of /tmp that nobody removes.
+        fs::create_directory(config_.Root() / "run");
+        fs::permissions(config_.Root() / "run", fs::perms::owner_all);
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        savedRuntime_ = runtime ? std::optional<std::string>(runtime) : std::nullopt;
+        ::setenv("XDG_RUNTIME_DIR", config_.Native("run").c_str(), 1);
     }
     void TearDown() override {
+        if (savedRuntime_) {
+            ::setenv("XDG_RUNTIME_DIR", savedRuntime_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        }
         platform::SetSpeakProgramOverride("");
         ReaderTest::TearDown();
     }
@@ -62,6 +76,7 @@ protected:
     }
     std::string book_;
     TempFolder config_;
+    std::optional<std::string> savedRuntime_;
 };
 
 TEST_F(SaveAsAudio, ExportsTheOpenBookWhileTheReaderPagesOn) {

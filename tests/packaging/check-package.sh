@@ -43,7 +43,8 @@ grep -E 'test|bench|gallery' "$work/files" | grep -v '^/usr/share/quillo/samples
 
 if command -v lintian >/dev/null; then
   # Errors fail; warnings are shown.
-  lintian --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1
+  # lintian keeps its scratch files in TMPDIR, and leaves some there: they go with the work folder.
+  TMPDIR="$work" lintian --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1
   cat "$work/lintian"
   grep -q '^E: ' "$work/lintian" && fail "lintian errors"
 else

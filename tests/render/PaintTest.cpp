@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "layout/Justification.h"
@@ -346,8 +349,11 @@ TEST_F(ReaderPaint, SampleBookPageInEveryOrientation) {
         Canvas window = screen.Child(clientOnScreen);
         bool statusOnly = false;
         EXPECT_EQ(Paint(window, input, statusOnly), client_);
-        const std::string path = testing::TempDir() + "render-" + std::to_string(q) + ".png";
+        // The screen can be written as a picture; the file is the process's own and goes again.
+        const std::string path =
+            testing::TempDir() + std::to_string(::getpid()) + "-render-" + std::to_string(q) + ".png";
         EXPECT_TRUE(device.WriteScreenPng(path)) << path;
+        std::remove(path.c_str());
 
         const Bitmap& shot = device.Screen();
         // Only the client area was painted.

@@ -1,5 +1,6 @@
 #include "support/TextFile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,11 @@ class TextFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("quillo-textfile-" + std::to_string(::getpid()) + "-" + info->name());
+        // A parameterised test's name holds a '/', which would make the folder a nested one whose
+        // parent stays behind; the folder is one level, named after the whole test.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = fs::temp_directory_path() / ("quillo-textfile-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

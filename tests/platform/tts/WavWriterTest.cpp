@@ -55,13 +55,26 @@ WavFile ReadWav(const std::string& path) {
     return wav;
 }
 
-// Unique per process, so that test runs side by side do not write each other's files.
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / (std::to_string(getpid()) + "-" + name)).string();
-}
+// A file of the test's own, unique per process so that test runs side by side do not write each
+// other's files, and removed when the test ends.
+class TempPath {
+public:
+    explicit TempPath(const std::string& name)
+        : path_((std::filesystem::path(::testing::TempDir()) / (std::to_string(getpid()) + "-" + name)).string()) {}
+    ~TempPath() {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    TempPath(const TempPath&) = delete;
+    TempPath& operator=(const TempPath&) = delete;
+    operator const std::string&() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 TEST(WavWriterTest, WritesSamplesAndTakesDroppedOnesBack) {
-    const std::string path = TempPath("quillo-wav-writer.wav");
+    const TempPath path("quillo-wav-writer.wav");
     std::vector<std::int16_t> samples(1000);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>(static_cast<int>(i) * 37 - 18000);
@@ -86,7 +99,7 @@ TEST(WavWriterTest, WritesSamplesAndTakesDroppedOnesBack) {
 }
 
 TEST(WavWriterTest, AnEmptyRecordingIsAValidFile) {
-    const std::string path = TempPath("quillo-wav-empty.wav");
+    const TempPath path("quillo-wav-empty.wav");
     {
         WavWriter writer;
         ASSERT_TRUE(writer.Open(path, 22050));
@@ -104,7 +117,7 @@ TEST(WavWriterTest, FailsWhereNoFileCanBeMade) {
 }
 
 TEST(WavRecordingSinkTest, ASpokenSentenceHasAPlausibleLengthAndLevel) {
-    const std::string path = TempPath("quillo-sentence.wav");
+    const TempPath path("quillo-sentence.wav");
     ManualClockSink device;
     WavRecordingSink recorder(device, path);
     std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(recorder);
@@ -133,7 +146,7 @@ TEST(WavRecordingSinkTest, ASpokenSentenceHasAPlausibleLengthAndLevel) {
 }
 
 TEST(WavRecordingSinkTest, AudioDroppedByAStopIsNotInTheFile) {
-    const std::string path = TempPath("quillo-stopped.wav");
+    const TempPath path("quillo-stopped.wav");
     ManualClockSink device;
     WavRecordingSink recorder(device, path);
     std::unique_ptr<SpeechEngine> engine = CreateSpeechEngine(recorder);
@@ -151,7 +164,7 @@ TEST(WavRecordingSinkTest, AudioDroppedByAStopIsNotInTheFile) {
 }
 
 TEST(WavRecordingSinkTest, AFinishedFileIsNotEmptiedByALaterOpen) {
-    const std::string path = TempPath("quillo-finished.wav");
+    const TempPath path("quillo-finished.wav");
     ManualClockSink device;
     WavRecordingSink recorder(device, path);
     ASSERT_TRUE(recorder.Open(22050));

@@ -49,9 +49,14 @@ protected:
         WriteBytes(folder_.Native("book.txt"), ReadBytes(kSample));
         // No configuration of the machine's user reaches the tests.
         fs::create_directory(folder_.Root() / "config");
+        // Nor does its runtime folder: the sound libraries loaded with the speech engine keep
+        // theirs there (without one, a folder in /tmp that nobody removes).
+        fs::create_directory(folder_.Root() / "config" / "run");
+        fs::permissions(folder_.Root() / "config" / "run", fs::perms::owner_all);
     }
     ProcessResult Speak(const std::vector<std::string>& args, const std::string& prefix = {}) {
-        return RunProgram(folder_.Root(), "XDG_CONFIG_HOME=config " + prefix, QUILLO_SPEAK_PROGRAM, args);
+        return RunProgram(folder_.Root(), "XDG_CONFIG_HOME=config XDG_RUNTIME_DIR=" + folder_.Native("config/run") + " " + prefix,
+                          QUILLO_SPEAK_PROGRAM, args);
     }
     TempFolder folder_;
 };
@@ -142,6 +147,7 @@ TEST_F(QuilloSpeak, ShowsItsProgressLineOnATerminalOnly) {
     if (child == 0) {
         ::chdir(folder_.Root().c_str());
         ::setenv("XDG_CONFIG_HOME", "config", 1);
+        ::setenv("XDG_RUNTIME_DIR", folder_.Native("config/run").c_str(), 1);
         ::execl(QUILLO_SPEAK_PROGRAM, QUILLO_SPEAK_PROGRAM, "-j", "2", "book.txt", "-o", "tty.wav", nullptr);
         ::_exit(127);
     }
