@@ -1,5 +1,6 @@
 #include "dialogs/ColorsDialog.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dialogs/PresetNameDialog.h"
@@ -14,6 +15,8 @@ namespace quillo {
 namespace r = resources;
 
 namespace {
+
+constexpr int kMaxChannel = 255;
 
 // The three channel boxes with their spinners, red first.
 struct ChannelBox {
@@ -49,9 +52,10 @@ bool ColorsDialog::OnOpen() {
         which->Add(u"Background");
         which->SetSelection(kTextRow);
     }
-    // The range runs from 255 down to 0, and the spinners wrap round at either end.
+    // The range runs from 0 up to 255, so that the right arrow raises a value, and the spinners
+    // wrap round at either end.
     for (const ChannelBox& channel : kChannelBoxes) {
-        if (auto* spinner = ControlAs<platform::UpDown>(channel.spinner)) spinner->SetRange(255, 0);
+        if (auto* spinner = ControlAs<platform::UpDown>(channel.spinner)) spinner->SetRange(0, kMaxChannel);
     }
 
     presets_ = ParseColorPresets(choice_.storedPresets);
@@ -90,6 +94,11 @@ void ColorsDialog::OnCommand(int id, int code) {
         case r::kColorsBlueSpin:
             if (code == platform::kNotifyScrolled) ChannelsSpun();
             return;
+        case r::kColorsRed:
+        case r::kColorsGreen:
+        case r::kColorsBlue:
+            if (code == platform::kNotifyEditChanged) ChannelTyped(id);
+            return;
         default:
             return;
     }
@@ -111,6 +120,18 @@ void ColorsDialog::ChannelsSpun() {
         preset.backColor = color;
     }
     ShowPreview();
+}
+
+void ColorsDialog::ChannelTyped(int box) {
+    const int value = ControlNumber(box).value_or(0);
+    if (value > kMaxChannel) {
+        for (const ChannelBox& channel : kChannelBoxes) {
+            if (channel.box != box) continue;
+            // The spinner writes the number into its box, the caret at its end.
+            if (auto* spinner = ControlAs<platform::UpDown>(channel.spinner)) spinner->SetPosition(kMaxChannel);
+        }
+    }
+    ChannelsSpun();
 }
 
 void ColorsDialog::NewPreset() {
@@ -175,9 +196,11 @@ ColorsDialog::Which ColorsDialog::ChosenColor() const {
 }
 
 ColorChannels ColorsDialog::BoxChannels() const {
-    // Only the spinners write the boxes, so each holds 0 … 255.
+    // The spinners write 0 … 255 and typing is held to 255; an emptied box counts as 0.
     ColorChannels channels;
-    for (const ChannelBox& channel : kChannelBoxes) channels.*channel.channel = ControlNumber(channel.box).value_or(0);
+    for (const ChannelBox& channel : kChannelBoxes) {
+        channels.*channel.channel = std::clamp(ControlNumber(channel.box).value_or(0), 0, kMaxChannel);
+    }
     return channels;
 }
 

@@ -1,7 +1,8 @@
 // ColorsDialog (resource 133, "Color"): the text and background colours of the page and the named
 // presets to switch between. A one-line preset list, a list that chooses which of the two colours
-// is edited ("Text" or "Background"), three read-only red, green and blue boxes that only their
-// wrapping spinners change, and a preview of "Abc" in the colours as they stand. "New" asks a name
+// is edited ("Text" or "Background"), three red, green and blue boxes from 0 to 255 that their
+// wrapping spinners step (Right and the right half raise, Page Up and Page Down move by 16) and
+// digits typed change, and a preview of "Abc" in the colours as they stand. "New" asks a name
 // and adds (or selects) a preset, "Delete" removes the edited one; with none left there is a fresh
 // "Default". Every colour change goes to the dialog's colours and to the preset being edited.
 //
@@ -55,6 +56,8 @@ private:
 
     void PresetChosen();
     void ChannelsSpun();
+    // Digits typed into a channel box: a number past 255 becomes 255, and the colour follows.
+    void ChannelTyped(int box);
     // Makes the preset the selected row and the one edited, and takes its colours.
     void EditPreset(int index);
     // The colour the colour list chooses, and the boxes and preview showing the colours.

@@ -38,6 +38,14 @@ std::u16string DecimalText(std::int32_t value) {
 
 }  // namespace
 
+std::vector<platform::FontFamily> BookFontFamilies(const std::vector<platform::FontFamily>& installed) {
+    std::vector<platform::FontFamily> families;
+    for (const platform::FontFamily& family : installed) {
+        if (family.coversLatin || family.coversCyrillic) families.push_back(family);
+    }
+    return families;
+}
+
 FontDialog::FontDialog(const LogFont& font) : Dialog({r::kFontDialog, r::kFontMenuBar, r::kFontList}), font_(font) {}
 
 bool FontDialog::OnOpen() {
@@ -52,7 +60,7 @@ bool FontDialog::OnOpen() {
 void FontDialog::FillFamilies() {
     auto* list = ControlAs<platform::ListBox>(r::kFontList);
     if (!list) return;
-    for (const platform::FontFamily& family : platform::InstalledFontFamilies()) list->Add(family.name);
+    for (const platform::FontFamily& family : BookFontFamilies(platform::InstalledFontFamilies())) list->Add(family.name);
     // The list's own exact search ignores case; a face the device does not have selects nothing.
     list->SetSelection(list->FindExact(-1, font_.faceName));
 }

@@ -1,7 +1,7 @@
 // FontDialog (resource 213, "Select font"): the face, size and style of the font the book is shown
 // in. It edits a copy of a logical-font description: the installed families (those that cover
 // Cyrillic first), a fixed list of point sizes, Bold, Italic, Underline and ClearType, and a
-// preview of "Abc" remade in the font as it stands after every change. The caller takes the
+// preview of "Abc Абв" remade in the font as it stands after every change. The caller takes the
 // description back when the dialog ends with OK.
 //
 // Sizes are shown in points and kept as a negative pixel height, converted both ways with the
@@ -9,9 +9,11 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 #include "platform/gfx/LogFont.h"
+#include "platform/gfx/FontCatalog.h"
 #include "platform/ui/Dialog.h"
 
 namespace quillo {
@@ -32,6 +34,10 @@ inline std::int32_t HeightForPoints(std::int32_t points, std::int32_t resolution
 // The size list, in order.
 inline constexpr std::array<const char16_t*, 11> kFontSizes = {u"6",  u"7",  u"8",  u"9",  u"10", u"11",
                                                               u"12", u"14", u"16", u"20", u"24"};
+
+// The families the font list offers: those of the catalogue, in its order, that have Latin or
+// Cyrillic letters; a symbol or emoji font cannot show a book and is left out.
+std::vector<platform::FontFamily> BookFontFamilies(const std::vector<platform::FontFamily>& installed);
 
 class FontDialog final : public platform::Dialog {
 public:

@@ -107,7 +107,8 @@ constexpr ControlTemplate kFontControls[] = {
     {kCheck, kFontItalic, u"Italic", 52, 62, 46, 12},
     {kCheck, kFontUnderline, u"Underline", 4, 77, 45, 12},
     {kCheck, kFontClearType, u"ClearType", 52, 77, 46, 12},
-    {kPreview, kFontPreview, u"Abc", 4, 96, 94, 60},
+    // Latin and Cyrillic, as the books are: a family that lacks either shows it at once.
+    {kPreview, kFontPreview, u"Abc Абв", 4, 96, 94, 60},
 };
 
 constexpr ControlTemplate kColorsControls[] = {
@@ -118,13 +119,13 @@ constexpr ControlTemplate kColorsControls[] = {
     {kList, kColorsWhichList, u"", 4, 43, 72, 13},
     {kSpin, kColorsWhichSpin, u"", 76, 43, 22, 13, kHorizontal},
     {kLabel, -1, u"Red", 4, 64, 22, 8},
-    {kEdit, kColorsRed, u"", 28, 62, 30, 13, platform::kEditReadOnly},
+    {kEdit, kColorsRed, u"", 28, 62, 30, 13, platform::kEditDigitsOnly},
     {kSpin, kColorsRedSpin, u"", 58, 62, 22, 13, kHorizontal | kWrap},
     {kLabel, -1, u"Green", 4, 81, 22, 8},
-    {kEdit, kColorsGreen, u"", 28, 79, 30, 13, platform::kEditReadOnly},
+    {kEdit, kColorsGreen, u"", 28, 79, 30, 13, platform::kEditDigitsOnly},
     {kSpin, kColorsGreenSpin, u"", 58, 79, 22, 13, kHorizontal | kWrap},
     {kLabel, -1, u"Blue", 4, 98, 22, 8},
-    {kEdit, kColorsBlue, u"", 28, 96, 30, 13, platform::kEditReadOnly},
+    {kEdit, kColorsBlue, u"", 28, 96, 30, 13, platform::kEditDigitsOnly},
     {kSpin, kColorsBlueSpin, u"", 58, 96, 22, 13, kHorizontal | kWrap},
     {kPreview, kColorsPreview, u"\n\nAbc", 4, 116, 94, 50},
 };

@@ -15,11 +15,16 @@ namespace {
 
 // A face covers Cyrillic when fontconfig finds Russian among its languages, a territory variant
 // included: fontconfig decides that from the face's character map.
-bool FaceCoversRussian(FcPattern* face) {
+bool FaceCovers(FcPattern* face, const char* language) {
     FcLangSet* languages = nullptr;
     if (FcPatternGetLangSet(face, FC_LANG, 0, &languages) != FcResultMatch || languages == nullptr) return false;
-    return FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ru")) != FcLangDifferentLang;
+    return FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language)) != FcLangDifferentLang;
 }
+
+struct Coverage {
+    bool cyrillic = false;
+    bool latin = false;
+};
 
 }  // namespace
 
@@ -29,7 +34,7 @@ std::vector<FontFamily> InstalledFontFamilies() {
         return families;
     }
     // Name → whether any face of that name covers Cyrillic; the map also keeps each name once.
-    std::map<std::u16string, bool> coverage;
+    std::map<std::u16string, Coverage> coverage;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_LANG, nullptr);
@@ -37,7 +42,8 @@ std::vector<FontFamily> InstalledFontFamilies() {
     if (set != nullptr) {
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* face = set->fonts[i];
-            const bool russian = FaceCoversRussian(face);
+            const bool russian = FaceCovers(face, "ru");
+            const bool english = FaceCovers(face, "en");
             FcChar8* family = nullptr;
             for (int k = 0; FcPatternGetString(face, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
                 // Faces may carry their family name translated into other languages as well; the
@@ -47,8 +53,9 @@ std::vector<FontFamily> InstalledFontFamilies() {
                     std::string_view(reinterpret_cast<const char*>(lang)) != "en") {
                     continue;
                 }
-                bool& covers = coverage[Utf8ToUtf16(reinterpret_cast<const char*>(family))];
-                covers = covers || russian;
+                Coverage& covers = coverage[Utf8ToUtf16(reinterpret_cast<const char*>(family))];
+                covers.cyrillic = covers.cyrillic || russian;
+                covers.latin = covers.latin || english;
             }
         }
         FcFontSetDestroy(set);
@@ -56,7 +63,7 @@ std::vector<FontFamily> InstalledFontFamilies() {
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     families.reserve(coverage.size());
-    for (const auto& [name, covers] : coverage) families.push_back({name, covers});
+    for (const auto& [name, covers] : coverage) families.push_back({name, covers.cyrillic, covers.latin});
     // The map gave the names sorted; a stable partition keeps each group so.
     std::stable_partition(families.begin(), families.end(), [](const FontFamily& f) { return f.coversCyrillic; });
     return families;

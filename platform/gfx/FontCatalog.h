@@ -10,6 +10,9 @@ struct FontFamily {
     std::u16string name;
     // Some face of the family can show Russian text, which is what the reader's books are in.
     bool coversCyrillic = false;
+    // Some face can show English text: the family has the Latin letters. A family with neither
+    // (a symbol or an emoji font) cannot show a book.
+    bool coversLatin = false;
 
     bool operator==(const FontFamily&) const = default;
 };

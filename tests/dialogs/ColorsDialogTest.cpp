@@ -17,6 +17,11 @@ namespace r = resources;
 using namespace std::string_literals;
 using platform::ListBox;
 using Where = DialogDriver::Where;
+using platform::kKeyBackspace;
+using platform::kKeyLeft;
+using platform::kKeyPageDown;
+using platform::kKeyPageUp;
+using platform::kKeyRight;
 
 const NarrowString kDayAndNight = "Day\x02" "16777215\x02" "0\x01" "Night\x02" "0\x02" "16777215"s;
 
@@ -114,14 +119,14 @@ TEST(ColorsDialogTest, TheSpinnersWrapAndChangeTheColourAndTheEditedPreset) {
     DialogDriver driver;
     ColorsDialog dialog({0x0000FF, 16777215, "Day", kDayAndNight});
     std::vector<DialogDriver::Step> steps;
-    // The range runs from 255 down to 0: the right arrow lowers a value, the left one raises it.
-    steps.push_back(driver.Tap(r::kColorsRedSpin, Where::kLeft));  // red 255 → past the top → 0
+    // The right arrow raises a value, the left one lowers it, one step a tap, round at the ends.
+    steps.push_back(driver.Tap(r::kColorsRedSpin, Where::kRight));  // red 255 → past the top → 0
     steps.push_back([&] { EXPECT_EQ(Boxes(dialog).red, 0); });
-    steps.push_back(driver.Tap(r::kColorsRedSpin, Where::kRight));  // 0 → past the bottom → 255
+    steps.push_back(driver.Tap(r::kColorsRedSpin, Where::kLeft));  // 0 → past the bottom → 255
     steps.push_back([&] { EXPECT_EQ(Boxes(dialog).red, 255); });
-    steps.push_back(driver.Tap(r::kColorsRedSpin, Where::kRight));  // 254
-    steps.push_back(driver.Tap(r::kColorsGreenSpin, Where::kLeft));  // 1
-    steps.push_back(driver.Tap(r::kColorsBlueSpin, Where::kRight));  // 255
+    steps.push_back(driver.Tap(r::kColorsRedSpin, Where::kLeft));  // 254
+    steps.push_back(driver.Tap(r::kColorsGreenSpin, Where::kRight));  // 1
+    steps.push_back(driver.Tap(r::kColorsBlueSpin, Where::kLeft));  // 255
     steps.push_back([&] {
         EXPECT_EQ(Boxes(dialog), (ColorChannels{254, 1, 255}));
         EXPECT_EQ(dialog.Presets()[0].textColor, JoinColor({254, 1, 255}));
@@ -130,7 +135,7 @@ TEST(ColorsDialogTest, TheSpinnersWrapAndChangeTheColourAndTheEditedPreset) {
     });
     // The background of the same preset.
     steps.push_back(driver.Tap(r::kColorsWhichSpin, Where::kRight));
-    steps.push_back(driver.Tap(r::kColorsGreenSpin, Where::kRight));
+    steps.push_back(driver.Tap(r::kColorsGreenSpin, Where::kLeft));
     steps.push_back(driver.Ok());
     ASSERT_EQ(driver.Run(dialog, steps), platform::kIdOk);
     const std::uint32_t text = JoinColor({254, 1, 255});
@@ -139,6 +144,41 @@ TEST(ColorsDialogTest, TheSpinnersWrapAndChangeTheColourAndTheEditedPreset) {
     EXPECT_EQ(dialog.Choice().backColor, back);
     EXPECT_EQ(dialog.Choice().storedPresets,
               FormatColorPresets({{"Day", back, text}, {"Night", 0, 16777215}}));
+}
+
+TEST(ColorsDialogTest, AChannelBoxTakesArrowsPagesAndTypedDigits) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;  // pressed in the red box with the focus
+        std::u16string typed;   // then typed
+        std::u16string shown;   // in the box afterwards
+        int red;
+    };
+    // Red starts at 100.
+    const Case cases[] = {
+        {"Right raises", {kKeyRight}, u"", u"101", 101},
+        {"Left lowers", {kKeyLeft}, u"", u"99", 99},
+        {"Page Up moves sixteen", {kKeyPageUp, kKeyPageUp}, u"", u"132", 132},
+        {"Page Down moves sixteen", {kKeyPageDown}, u"", u"84", 84},
+        {"digits replace the number", {}, u"42", u"42", 42},
+        {"a number past 255 is 255", {}, u"300", u"255", 255},
+        {"Backspace empties the selected number: 0", {kKeyBackspace}, u"", u"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogDriver driver;
+        ColorsDialog dialog({100, 16777215, "Day", kDayAndNight});
+        std::vector<DialogDriver::Step> steps = {[&] { dialog.FocusControl(r::kColorsRed); }};
+        for (const int key : c.keys) steps.push_back(driver.Press(key));
+        if (!c.typed.empty()) steps.push_back(driver.Type(c.typed));
+        steps.push_back([&] {
+            EXPECT_EQ(dialog.ControlText(r::kColorsRed), c.shown);
+            EXPECT_EQ(dialog.ControlAs<platform::Preview>(r::kColorsPreview)->TextColorOverride(), JoinColor({c.red, 0, 0}));
+        });
+        steps.push_back(driver.Ok());
+        ASSERT_EQ(driver.Run(dialog, steps), platform::kIdOk);
+        EXPECT_EQ(dialog.Choice().textColor, JoinColor({c.red, 0, 0}));
+    }
 }
 
 TEST(ColorsDialogTest, NewAddsAPresetAtTheTopOrSelectsOneOfTheSameName) {
@@ -208,7 +248,7 @@ TEST(ColorsDialogTest, AnUnknownCurrentNameSelectsNoRowAndOkKeepsTheName) {
                                       EXPECT_EQ(Boxes(dialog), (ColorChannels{255, 0, 0}));
                                   },
                                   // A change goes to the first preset.
-                                  driver.Tap(r::kColorsGreenSpin, Where::kLeft), driver.Ok()}),
+                                  driver.Tap(r::kColorsGreenSpin, Where::kRight), driver.Ok()}),
               platform::kIdOk);
     EXPECT_EQ(dialog.Choice().presetName, "Sepia");
     EXPECT_EQ(dialog.Choice().textColor, JoinColor({255, 1, 0}));

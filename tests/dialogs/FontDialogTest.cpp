@@ -55,12 +55,22 @@ std::u16string SelectedSize(const FontDialog& dialog) {
     return dialog.ControlAs<ListBox>(r::kFontSizeList)->SelectedText();
 }
 
+TEST(FontDialogTest, TheListLeavesOutFamiliesWithoutLatinOrCyrillicLetters) {
+    const std::vector<platform::FontFamily> installed = {
+        {u"DejaVu Sans", true, true},        {u"Cyrillic Only", true, false}, {u"DejaVu Math TeX Gyre", false, true},
+        {u"Standard Symbols PS", false, false}, {u"Noto Color Emoji", false, false},
+    };
+    std::vector<std::u16string> names;
+    for (const platform::FontFamily& family : BookFontFamilies(installed)) names.push_back(family.name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"DejaVu Sans", u"Cyrillic Only", u"DejaVu Math TeX Gyre"}));
+}
+
 TEST(FontDialogTest, OpensWithTheFamiliesTheSizesTheShownSizeAndTheFocusOnTheFontList) {
     DialogDriver driver;
     FontDialog dialog(FontOf(-13, u"dejavu serif"));
     driver.Run(dialog, {[&] {
                    const auto* families = dialog.ControlAs<ListBox>(r::kFontList);
-                   const std::vector<platform::FontFamily> installed = platform::InstalledFontFamilies();
+                   const std::vector<platform::FontFamily> installed = BookFontFamilies(platform::InstalledFontFamilies());
                    ASSERT_EQ(families->Count(), static_cast<int>(installed.size()));
                    for (int i = 0; i < families->Count(); ++i) EXPECT_EQ(families->ControlText(i), installed[i].name);
                    // The exact search ignores case.
@@ -145,7 +155,7 @@ TEST(FontDialogTest, ChoosingAFamilyNamesItAndThePreviewIsDrawnInIt) {
                                   [&] {
                                       const auto* preview = dialog.ControlAs<platform::Preview>(r::kFontPreview);
                                       EXPECT_EQ(preview->GetFont().Description().faceName, next);
-                                      EXPECT_EQ(preview->Text(), u"Abc");
+                                      EXPECT_EQ(preview->Text(), u"Abc Абв");
                                   },
                                   driver.Ok()}),
               platform::kIdOk);

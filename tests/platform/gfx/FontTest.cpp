@@ -168,11 +168,13 @@ TEST(FontCatalogTest, ListsTheCyrillicFamiliesFirstEachGroupSortedAndEveryNameOn
         const auto it = find(expected);
         ASSERT_NE(it, families.end()) << ToNativePath(expected);
         EXPECT_TRUE(it->coversCyrillic) << ToNativePath(expected);
+        EXPECT_TRUE(it->coversLatin) << ToNativePath(expected);
     }
     // The mathematical face has no Russian letters: it is listed, after every family that has.
     const auto math = find(u"DejaVu Math TeX Gyre");
     ASSERT_NE(math, families.end());
     EXPECT_FALSE(math->coversCyrillic);
+    EXPECT_TRUE(math->coversLatin);
     EXPECT_EQ(math, firstLatinOnly);
     EXPECT_EQ(find(u"Tahoma"), families.end());
     EXPECT_EQ(InstalledFontFamilies(), families);
