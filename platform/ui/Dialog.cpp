@@ -80,14 +80,22 @@ Rect Dialog::ToPixels(int x, int y, int cx, int cy) const {
               MulDivRounded(y + cy, base.y, 8)};
     const DialogTemplate* t = Template();
     if (sizedFullScreen_ && t && t->cx > 0) {
-        const int clientWidth = ClientRect().Width();
+        const DialogColumn column = ContentColumn(ClientRect().Width());
         const int nominalWidth = MulDivRounded(t->cx, base.x, 4);
-        if (clientWidth > nominalWidth) {
-            rect.left = MulDivRounded(x, clientWidth, t->cx);
-            rect.right = MulDivRounded(x + cx, clientWidth, t->cx);
+        if (column.width > nominalWidth) {
+            rect.left = column.left + MulDivRounded(x, column.width, t->cx);
+            rect.right = column.left + MulDivRounded(x + cx, column.width, t->cx);
         }
     }
     return rect;
+}
+
+DialogColumn ContentColumn(int clientWidth) {
+    // A margin of about a sixtieth of the width, never less than a few pixels, keeps the controls
+    // off the window's edges; past the widest column they sit centred.
+    const int margin = std::max(kDialogMinMargin, clientWidth / 60);
+    const int width = std::max(0, std::min(clientWidth - 2 * margin, kDialogMaxContentWidth));
+    return {(clientWidth - width) / 2, width};
 }
 
 Rect Dialog::NominalRect() const {

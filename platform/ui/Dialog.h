@@ -44,6 +44,17 @@ struct DialogShape {
     bool backKeyToFocus = false;
 };
 
+// Where a full-screen dialog's template is laid out across its window: a column centred in the
+// width, kept off both edges, and never wider than a readable 640 pixels, so that on a large
+// window the controls keep their shape instead of spreading over the screen.
+inline constexpr int kDialogMaxContentWidth = 640;
+inline constexpr int kDialogMinMargin = 6;
+struct DialogColumn {
+    int left = 0;
+    int width = 0;
+};
+DialogColumn ContentColumn(int clientWidth);
+
 class Dialog : public Window {
 public:
     // A dialog with the shared skeleton; the template comes from the window system's resources
@@ -96,7 +107,8 @@ public:
     // The dialog font's average character width and height: the two dialog base units.
     Point BaseUnits() const;
     // A template rectangle in pixels for the dialog's current layout. Sized to the full screen,
-    // the template's width is spread over the whole screen width (never narrowed).
+    // the template's width is spread over the dialog's content column (ContentColumn; never
+    // narrowed below the template's own width).
     Rect ToPixels(int x, int y, int cx, int cy) const;
     // Puts the template's controls where the template says, for the dialog's current size.
     void LayOutFromTemplate();

@@ -237,12 +237,13 @@ TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart)
         // Font: 12 points, bold.
         Menu({u"Settings", u"Font"}), Tap(r::kFontSizeSpin, TapSide::kRight), Tap(r::kFontSizeSpin, TapSide::kRight),
         Tap(r::kFontBold), Ok(),
-        // Colours: a new preset "Night=dark" made white on black.
+        // Colours: a new preset "Night=dark" made white on black, each value one step round its
+        // end (the text 0 down to 255, the background 255 up to 0).
         Menu({u"Settings", u"Colors"}), Menu({u"New"}), [&] { device_.PushText(u"Night=dark"); }, Ok(),
-        Tap(r::kColorsRedSpin, TapSide::kRight), Tap(r::kColorsGreenSpin, TapSide::kRight),
-        Tap(r::kColorsBlueSpin, TapSide::kRight), Tap(r::kColorsWhichSpin, TapSide::kRight),
         Tap(r::kColorsRedSpin, TapSide::kLeft), Tap(r::kColorsGreenSpin, TapSide::kLeft),
-        Tap(r::kColorsBlueSpin, TapSide::kLeft), Ok(),
+        Tap(r::kColorsBlueSpin, TapSide::kLeft), Tap(r::kColorsWhichSpin, TapSide::kRight),
+        Tap(r::kColorsRedSpin, TapSide::kRight), Tap(r::kColorsGreenSpin, TapSide::kRight),
+        Tap(r::kColorsBlueSpin, TapSide::kRight), Ok(),
         // Text: 90 degrees, no hyphenation.
         Menu({u"Settings", u"Text"}), Tap(r::kTextOrientationSpin, TapSide::kRight), Tap(r::kTextHyphenate), Ok(),
         // Status: no clock.

@@ -113,10 +113,30 @@ TEST_F(ShellTest, SizedToTheFullScreenADialogLaysItsControlsOutFromTheTemplate) 
     EXPECT_EQ(base.y, 15);
     EXPECT_EQ(nominal, (Rect{0, 26, 204, 26 + 161}));
     EXPECT_EQ(full, (Rect{0, 26, 480, 614}));
-    // Across, the template's 102 units fill the 480 pixels; down, a unit is an eighth of a line.
-    EXPECT_EQ(label, (Rect{19, 8, 80, 23}));
-    EXPECT_EQ(list, (Rect{141, 4, 438, 26}));
-    EXPECT_EQ(spin, (Rect{433, 2, 480, 28}));
+    // Across, the template's 102 units fill the 480 pixels but for a margin of 8 on either side;
+    // down, a unit is an eighth of a line.
+    EXPECT_EQ(label, (Rect{26, 8, 85, 23}));
+    EXPECT_EQ(list, (Rect{144, 4, 431, 26}));
+    EXPECT_EQ(spin, (Rect{427, 2, 472, 28}));
+}
+
+TEST(DialogColumnTest, ADialogKeepsAReadableWidthCentredAndOffTheEdges) {
+    struct Case {
+        int clientWidth;
+        DialogColumn column;
+    };
+    const Case cases[] = {
+        {240, {6, 228}},    // the smallest window: the least margin
+        {480, {8, 464}},    // the device's screen
+        {800, {80, 640}},
+        {1280, {320, 640}}, // wider than the column: centred
+        {1920, {640, 640}},
+    };
+    for (const Case& c : cases) {
+        const DialogColumn column = ContentColumn(c.clientWidth);
+        EXPECT_EQ(column.left, c.column.left) << c.clientWidth;
+        EXPECT_EQ(column.width, c.column.width) << c.clientWidth;
+    }
 }
 
 TEST_F(ShellTest, TheDoneButtonSendsOkToTheDialog) {
