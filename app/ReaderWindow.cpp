@@ -114,7 +114,15 @@ ReaderWindow::~ReaderWindow() {
 }
 
 std::optional<std::intptr_t> ReaderWindow::OnMessage(const Message& message) {
-    return platform::DispatchMessage(*this, MessageMap(), message);
+    const std::optional<std::intptr_t> answer = platform::DispatchMessage(*this, MessageMap(), message);
+    // Speech started, paused, went on or ended with whatever the message did: the status bar's
+    // mark follows at once by a status-only repaint, unless a complete one is due anyway.
+    if (message.id != platform::kMsgPaint && IsCreated() && !NeedsPaint() && ShownSpeechMark() != paintedSpeechMark_) {
+        statusOnlyRepaint_ = true;
+        Invalidate(false);
+        Update();
+    }
+    return answer;
 }
 
 platform::Device* ReaderWindow::GetDevice() const {
@@ -403,6 +411,13 @@ std::optional<std::intptr_t> ReaderWindow::OnPaint(const Message&) {
                              PageHasBookmark(bookState_.bookmarks, page_.pageStart, page_.pageLength);
     status.readMark = bookState_.readMark;
     status.info = GatherStatusInfo(settings_, bookState_, page_, GetDevice());
+    // On a dark page the strip and the shell's bars follow the page's colours.
+    status.colors = SchemeStatusColors(settings_.textColor, settings_.backColor);
+    ApplyBarColors(status.colors);
+    speechIcons_.Make(status.colors ? status.colors->text : platform::kBlack);
+    status.speech = ShownSpeechMark();
+    paintedSpeechMark_ = status.speech;
+    status.speechIcons = &speechIcons_;
     const PaintInput input{session.area, PageLines(), status, &pageInk_};
     const bool full = !statusOnlyRepaint_;
     if (full) {
@@ -557,6 +572,28 @@ void ReaderWindow::DescribeState(std::vector<std::pair<std::string, std::string>
     }
     state.emplace_back("readMark", bookState_.readMark ? "1" : "0");
     state.emplace_back("said", platform::DumpQuoted(platform::ToUtf8(voicing_->LastSaid())));
+}
+
+SpeechMark ReaderWindow::ShownSpeechMark() const {
+    const std::string_view state = SpeechStateName();
+    if (state == "speaking") return SpeechMark::kSpeaking;
+    if (state == "paused") return SpeechMark::kPaused;
+    return SpeechMark::kNone;
+}
+
+void ReaderWindow::ApplyBarColors(const std::optional<StatusColors>& colors) {
+    platform::WindowSystem* system = System();
+    if (!system) return;
+    platform::theme::BarColors bars;
+    if (colors) {
+        // The bars a shade darker than the strip, their text in the page's text colour.
+        bars.bar = MixColors(settings_.backColor & 0xFFFFFF, colors->text, 20);
+        bars.text = colors->text;
+        bars.pressed = colors->text;
+        bars.pressedText = bars.bar;
+        bars.divider = colors->track;
+    }
+    system->Shell().SetBarColors(bars);
 }
 
 const char* ReaderWindow::SpeechStateName() const {

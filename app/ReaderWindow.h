@@ -33,6 +33,8 @@
 #include "layout/Page.h"
 #include "layout/PageGeometry.h"
 #include "layout/PageNavigation.h"
+#include "render/SpeechMark.h"
+#include "render/StatusBar.h"
 #include "render/StatusBitmaps.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/LogFont.h"
@@ -106,6 +108,8 @@ public:
     void SetSpeechProvider(SpeechProvider provider);
     // "idle", "speaking" or "paused", as the engine tells it.
     const char* SpeechStateName() const;
+    // The mark the status bar shows for it.
+    SpeechMark ShownSpeechMark() const;
     // The interface's own voice (SpeakInterface), null until it is made.
     SpeechEngine* InterfaceEngine() const;
     // The file browser of "Open...": given the initial path, gives the chosen path, or nothing
@@ -136,6 +140,8 @@ protected:
     bool OnOpen() override;
 
 private:
+    // The shell's bars in the dark scheme's colours, or the theme's on a light page.
+    void ApplyBarColors(const std::optional<StatusColors>& colors);
     class Services;
     friend class Services;
 
@@ -203,6 +209,8 @@ private:
     std::unique_ptr<SelfVoicing> voicing_;
 
     StatusBitmaps statusBitmaps_;
+    SpeechMarkIcons speechIcons_;
+    SpeechMark paintedSpeechMark_ = SpeechMark::kNone;
     platform::LogFont statusDescription_;
     std::int32_t statusFontHeight_ = 13;
     RotatedFonts fonts_;

@@ -93,6 +93,29 @@ StatusChars StatusTextChars(const StatusInfo& info) {
 
 WideString StatusText(const StatusInfo& info) { return WideString(StatusTextChars(info).View()); }
 
+bool IsDarkColor(platform::Color color) {
+    const int r = static_cast<int>(color & 0xFF);
+    const int g = static_cast<int>((color >> 8) & 0xFF);
+    const int b = static_cast<int>((color >> 16) & 0xFF);
+    return 299 * r + 587 * g + 114 * b < 128 * 1000;
+}
+
+platform::Color MixColors(platform::Color from, platform::Color to, int share) {
+    const auto channel = [&](int shift) {
+        const int a = static_cast<int>((from >> shift) & 0xFF);
+        const int b = static_cast<int>((to >> shift) & 0xFF);
+        return static_cast<platform::Color>(a + (b - a) * share / 256) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+std::optional<StatusColors> SchemeStatusColors(platform::Color textColor, platform::Color backColor) {
+    textColor &= 0xFFFFFF;
+    backColor &= 0xFFFFFF;
+    if (!IsDarkColor(backColor)) return std::nullopt;
+    return StatusColors{MixColors(backColor, textColor, 36), textColor, MixColors(backColor, textColor, 100)};
+}
+
 std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const StatusBarInput& input) {
     if (!input.showPane) return std::nullopt;
     const int orientation = QuarterTurns(input.orientation);
@@ -105,28 +128,49 @@ std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const 
     const std::u16string_view text = chars.View();
     const int tw = input.statusFont.Measure(text);
 
+    const platform::Color ink = input.colors ? input.colors->text : platform::kBlack;
+    const platform::Color track = input.colors ? input.colors->track : kProgressGrey;
     auto drawText = [&](Point reference) {
         if (text.empty()) return;
         const platform::Color saved = canvas.TextColor();
-        canvas.SetTextColor(platform::kBlack);
+        canvas.SetTextColor(ink);
         canvas.DrawText(input.statusFont, reference, text);
         canvas.SetTextColor(saved);
     };
-    // The icons in their order: the bookmark, then the read mark.
-    StatusIcon icons[2] = {input.bitmaps.Bookmark(orientation), input.bitmaps.Readmark(orientation)};
-    const bool shown[2] = {input.pageHasBookmark, input.readMark};
+    // The strip along an edge: the bitmap's copies, or the dark scheme's plain colour.
+    auto tileAcross = [&](int left, int right, int top) {
+        if (input.colors) {
+            canvas.FillRect({left, top, right, top + bmH}, input.colors->strip);
+        } else {
+            TileAcross(canvas, strip, left, right, top);
+        }
+    };
+    auto tileDown = [&](int left, int top, int bottom) {
+        if (input.colors) {
+            canvas.FillRect({left, top, left + bmW, bottom}, input.colors->strip);
+        } else {
+            TileDown(canvas, strip, left, top, bottom);
+        }
+    };
+    // The icons in their order: the bookmark, the read mark, then the speech mark.
+    const bool speechShown = input.speech != SpeechMark::kNone && input.speechIcons && input.speechIcons->IsMade();
+    constexpr int kIcons = 3;
+    StatusIcon icons[kIcons] = {input.bitmaps.Bookmark(orientation), input.bitmaps.Readmark(orientation),
+                                speechShown ? input.speechIcons->Icon(input.speech, orientation)
+                                            : input.bitmaps.Readmark(orientation)};
+    const bool shown[kIcons] = {input.pageHasBookmark, input.readMark, speechShown};
 
     Rect stripRect;
     switch (orientation) {
         case 0: {  // along the bottom; items from the right end leftwards
-            TileAcross(canvas, strip, r.left, r.right, r.bottom - bmH);
+            tileAcross(r.left, r.right, r.bottom - bmH);
             stripRect = {r.left, r.bottom - bmH, r.right, r.bottom};
             int f = r.right;
             if (!text.empty()) {
                 drawText({r.right - tw, r.bottom - (bmH - fh) / 2 - fh - 2});
                 f = r.right - tw;
             }
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < kIcons; ++i) {
                 if (!shown[i]) continue;
                 const int iw = icons[i].icon.Width();
                 const int ih = icons[i].icon.Height();
@@ -137,21 +181,21 @@ std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const 
             const int span = f - r.left - 2 * kGap;
             if (input.showProgress && span > 0) {
                 const int y = r.bottom - bmH / 2;
-                canvas.Line({r.left + kGap, y}, {f - kGap, y}, kProgressPen, kProgressGrey);
+                canvas.Line({r.left + kGap, y}, {f - kGap, y}, kProgressPen, track);
                 canvas.Line({r.left + kGap, y}, {r.left + kGap + ProgressLength(input.info, span), y}, kProgressPen,
-                            platform::kBlack);
+                            ink);
             }
             break;
         }
         case 1: {  // along the right edge; items from the top downwards
-            TileDown(canvas, strip, r.right - bmW, r.top, r.bottom);
+            tileDown(r.right - bmW, r.top, r.bottom);
             stripRect = {r.right - bmW, r.top, r.right, r.bottom};
             int e = r.top;
             if (!text.empty()) {
                 drawText({r.right - (bmW - fh) / 2 - fh - 2, r.top + tw});
                 e = r.top + tw;
             }
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < kIcons; ++i) {
                 if (!shown[i]) continue;
                 const int iw = icons[i].icon.Width();
                 const int ih = icons[i].icon.Height();
@@ -161,21 +205,21 @@ std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const 
             const int span = r.bottom - e - 2 * kGap;
             if (input.showProgress && span > 0) {
                 const int x = r.right - bmW / 2;
-                canvas.Line({x, r.bottom - kGap}, {x, e + kGap}, kProgressPen, kProgressGrey);
+                canvas.Line({x, r.bottom - kGap}, {x, e + kGap}, kProgressPen, track);
                 canvas.Line({x, r.bottom - kGap}, {x, r.bottom - kGap - ProgressLength(input.info, span)}, kProgressPen,
-                            platform::kBlack);
+                            ink);
             }
             break;
         }
         case 2: {  // along the top; items from the left end rightwards
-            TileAcross(canvas, strip, r.left, r.right, r.top);
+            tileAcross(r.left, r.right, r.top);
             stripRect = {r.left, r.top, r.right, r.top + bmH};
             int e = r.left;
             if (!text.empty()) {
                 drawText({r.left + tw, r.top + fh + (bmH - fh) / 2 + 2});
                 e = r.left + tw;
             }
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < kIcons; ++i) {
                 if (!shown[i]) continue;
                 const int iw = icons[i].icon.Width();
                 const int ih = icons[i].icon.Height();
@@ -185,21 +229,21 @@ std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const 
             const int span = r.right - e - 2 * kGap;
             if (input.showProgress && span > 0) {
                 const int y = r.top + bmH / 2;
-                canvas.Line({r.right - kGap, y}, {e + kGap, y}, kProgressPen, kProgressGrey);
+                canvas.Line({r.right - kGap, y}, {e + kGap, y}, kProgressPen, track);
                 canvas.Line({r.right - kGap, y}, {r.right - kGap - ProgressLength(input.info, span), y}, kProgressPen,
-                            platform::kBlack);
+                            ink);
             }
             break;
         }
         default: {  // 3: along the left edge; items from the bottom upwards
-            TileDown(canvas, strip, r.left, r.top, r.bottom);
+            tileDown(r.left, r.top, r.bottom);
             stripRect = {r.left, r.top, r.left + bmW, r.bottom};
             int e = r.bottom;
             if (!text.empty()) {
                 drawText({r.left + fh + (bmW - fh) / 2 + 2, r.bottom - tw});
                 e = r.bottom - tw;
             }
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < kIcons; ++i) {
                 if (!shown[i]) continue;
                 const int iw = icons[i].icon.Width();
                 const int ih = icons[i].icon.Height();
@@ -209,9 +253,9 @@ std::optional<Rect> DrawStatusBar(Canvas& canvas, const Rect& clientRect, const 
             const int span = e - r.top - 2 * kGap;
             if (input.showProgress && span > 0) {
                 const int x = r.left + bmW / 2;
-                canvas.Line({x, r.top + kGap}, {x, e - kGap}, kProgressPen, kProgressGrey);
+                canvas.Line({x, r.top + kGap}, {x, e - kGap}, kProgressPen, track);
                 canvas.Line({x, r.top + kGap}, {x, r.top + kGap + ProgressLength(input.info, span)}, kProgressPen,
-                            platform::kBlack);
+                            ink);
             }
             break;
         }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <optional>
 
+#include "render/SpeechMark.h"
 #include "render/StatusBitmaps.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
@@ -59,6 +60,24 @@ bool PageHasBookmark(const Bookmarks& bookmarks, std::int32_t pageStart, std::in
            static_cast<std::int64_t>(it->first) <= static_cast<std::int64_t>(pageStart) + pageLength - 1;
 }
 
+// The colours of the status bar on a dark page, where the light strip of the bitmaps would glare:
+// the strip a little lighter than the page, its text, marks and progress in the page's text
+// colour, the rest of the progress line between the two.
+struct StatusColors {
+    platform::Color strip = 0;
+    platform::Color text = 0;
+    platform::Color track = 0;
+    bool operator==(const StatusColors&) const = default;
+};
+
+// True for a page colour darker than middle grey (by its luminance, 0x00BBGGRR).
+bool IsDarkColor(platform::Color color);
+// A colour `share` (0 … 256) of the way from one colour to another.
+platform::Color MixColors(platform::Color from, platform::Color to, int share);
+// The status bar's colours for a page in these colours: nothing on a light page (the strip's own
+// gradient and black), the dark scheme's on a dark one.
+std::optional<StatusColors> SchemeStatusColors(platform::Color textColor, platform::Color backColor);
+
 // What the status bar is drawn with and what it shows, besides the text.
 struct StatusBarInput {
     StatusBarInput(const platform::Font& font, std::int32_t fontHeight, const StatusBitmaps& statusBitmaps)
@@ -72,12 +91,18 @@ struct StatusBarInput {
     bool showProgress = true;
     bool pageHasBookmark = false;
     bool readMark = false;
+    // Speech speaking or paused, shown after the read mark in the icons' way; the icons must be
+    // made (in the strip's text colour) for a mark to show.
+    SpeechMark speech = SpeechMark::kNone;
+    const SpeechMarkIcons* speechIcons = nullptr;
+    // The dark scheme's colours, or nothing for the strip's own.
+    std::optional<StatusColors> colors;
     StatusInfo info;
 };
 
 // Draws the strip into the client rectangle's edge for the orientation and gives the rectangle it
-// covers; with showPane off it draws nothing and gives nothing. The text is drawn in black; the
-// canvas's text colour is as before afterwards.
+// covers; with showPane off it draws nothing and gives nothing. The text is drawn in black (in the
+// dark scheme's text colour when it has one); the canvas's text colour is as before afterwards.
 std::optional<platform::Rect> DrawStatusBar(platform::Canvas& canvas, const platform::Rect& clientRect,
                                             const StatusBarInput& input);
 

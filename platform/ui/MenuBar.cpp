@@ -31,7 +31,10 @@ std::unique_ptr<MenuBar> MenuBar::FromTemplate(const MenuBarTemplate& barTemplat
     return std::make_unique<MenuBar>(barTemplate.id, key(barTemplate.left), key(barTemplate.right), std::move(menu));
 }
 
-Color MenuBar::BackgroundColor() const { return theme::kBar; }
+Color MenuBar::BackgroundColor() const {
+    const WindowSystem* system = System();
+    return system ? system->Shell().Bars().bar : theme::kBar;
+}
 
 void MenuBar::SetKey(int side, SoftKey key) {
     (side == kLeft ? left_ : right_) = std::move(key);
@@ -103,14 +106,15 @@ void MenuBar::Paint(Canvas& canvas) {
     if (!system) return;
     const Font& font = system->Fonts().BoldSystemFont();
     const Rect client = ClientRect();
-    canvas.FillRect(client, theme::kBar);
+    const theme::BarColors& colors = system->Shell().Bars();
+    canvas.FillRect(client, colors.bar);
     for (int side : {kLeft, kRight}) {
         const SoftKey& key = Key(side);
         const Rect half = HalfRect(side);
         if (key.kind == SoftKeyKind::kNone) continue;
         const bool pressed = pressed_ == side;
-        if (pressed) canvas.FillRect({half.left + 2, 2, half.right - 2, half.bottom - 2}, theme::kBarPressed);
-        const Color color = !key.enabled ? theme::kGrayText : pressed ? theme::kBarPressedText : theme::kBarText;
+        if (pressed) canvas.FillRect({half.left + 2, 2, half.right - 2, half.bottom - 2}, colors.pressed);
+        const Color color = !key.enabled ? theme::kGrayText : pressed ? colors.pressedText : colors.text;
         const int textWidth = font.Measure(key.text);
         // A drop-down key carries a small upward triangle after its label: its menu opens upwards.
         const int arrow = key.kind == SoftKeyKind::kDropDown ? 12 : 0;
@@ -127,7 +131,7 @@ void MenuBar::Paint(Canvas& canvas) {
     }
     // The divider between the two keys.
     const int middle = client.Width() / 2;
-    canvas.FillRect({middle, 5, middle + 1, client.bottom - 5}, theme::kBarDivider);
+    canvas.FillRect({middle, 5, middle + 1, client.bottom - 5}, colors.divider);
 }
 
 }  // namespace quillo::platform

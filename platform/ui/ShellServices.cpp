@@ -99,6 +99,13 @@ void ShellServices::ActiveTitleChanged() {
 
 // ---- Soft-key bars
 
+void ShellServices::SetBarColors(const theme::BarColors& colors) {
+    if (colors == barColors_) return;
+    barColors_ = colors;
+    if (taskBar_ && taskBar_->IsCreated()) taskBar_->Invalidate(true);
+    for (const auto& bar : menuBars_) bar->Invalidate(true);
+}
+
 MenuBar* ShellServices::AttachMenuBar(Window& owner, std::unique_ptr<MenuBar> bar) {
     if (!bar || !owner.IsCreated() || !owner.IsTopLevel()) return nullptr;
     // A window has one bar: a new one replaces the old.

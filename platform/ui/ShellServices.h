@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Theme.h"
 #include "platform/gfx/Canvas.h"
 
 namespace quillo::platform {
@@ -47,6 +48,11 @@ public:
     // painted again at the next update.
     void ScreenResized();
 
+    // ---- The bars' colours, the theme's until the program gives others; both bars are painted
+    // again when they change.
+    const theme::BarColors& Bars() const { return barColors_; }
+    void SetBarColors(const theme::BarColors& colors);
+
     // ---- Task bar
     TaskBar& GetTaskBar() { return *taskBar_; }
     // Tells the task bar that the active window or its title changed.
@@ -69,6 +75,7 @@ private:
     Device& device_;
     std::unique_ptr<TaskBar> taskBar_;
     std::vector<std::unique_ptr<MenuBar>> menuBars_;
+    theme::BarColors barColors_;
     bool failInitDialog_ = false;
     bool failCreateMenuBar_ = false;
 };

@@ -25,7 +25,10 @@ Dialog* ActiveDialog(const WindowSystem* system) {
 
 TaskBar::TaskBar() { SetText(u"Tray"); }
 
-Color TaskBar::BackgroundColor() const { return theme::kBar; }
+Color TaskBar::BackgroundColor() const {
+    const WindowSystem* system = System();
+    return system ? system->Shell().Bars().bar : theme::kBar;
+}
 
 std::u16string TaskBar::ShownTitle() const {
     Dialog* dialog = ActiveDialog(System());
@@ -99,9 +102,10 @@ void TaskBar::Paint(Canvas& canvas) {
     WindowSystem* system = System();
     if (!system) return;
     const Rect client = ClientRect();
-    canvas.FillRect(client, theme::kBar);
+    const theme::BarColors& colors = system->Shell().Bars();
+    canvas.FillRect(client, colors.bar);
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
-    canvas.SetTextColor(theme::kBarText);
+    canvas.SetTextColor(colors.text);
     const Font& bold = system->Fonts().BoldSystemFont();
     const Font& font = system->Fonts().SystemFont();
     const std::u16string clock = ClockText();
@@ -120,7 +124,7 @@ void TaskBar::Paint(Canvas& canvas) {
     canvas.DrawText(bold, {8, (client.Height() - bold.Height()) / 2}, title);
     if (done) {
         const Rect button = DoneButtonRect();
-        canvas.FrameRect(button, theme::kBarText, 2);
+        canvas.FrameRect(button, colors.text, 2);
         const int w = font.Measure(u"ok");
         canvas.DrawText(font, {button.left + (button.Width() - w) / 2, textY}, u"ok");
     }

@@ -26,6 +26,17 @@ constexpr Color kArrowFill = Rgb(228, 228, 228);
 constexpr Color kErrorRed = Rgb(200, 30, 30);
 constexpr Color kDesktop = Rgb(60, 60, 60);
 
+// The colours of the shell's bars (the task bar and the soft-key bars). The program may give them
+// others that follow its own colours, as the reader does on a dark page.
+struct BarColors {
+    Color bar = kBar;
+    Color text = kBarText;
+    Color pressed = kBarPressed;
+    Color pressedText = kBarPressedText;
+    Color divider = kBarDivider;
+    bool operator==(const BarColors&) const = default;
+};
+
 // Both shell bars are 26 pixels high.
 constexpr int kBarHeight = 26;
 constexpr int kFocusWidth = 2;
