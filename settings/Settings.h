@@ -32,13 +32,23 @@ struct WindowSize {
 inline constexpr std::int32_t kAutomaticMargins = -1;
 inline constexpr std::int32_t kMaxMargins = 999;
 
+// The presets a new configuration starts with, in the stored form of the colours dialog (name,
+// 0x02, background, 0x02, text; 0x01 between presets; colours as 0x00BBGGRR in decimal): black on
+// white, dark brown on cream, light grey on near-black, and white on black.
+inline constexpr char kStandardColorPresets[] =
+    "Default\x02" "16777215\x02" "0\x01"
+    "Sepia\x02" "14216436\x02" "3556955\x01"
+    "Night\x02" "1184274\x02" "13487565\x01"
+    "High contrast\x02" "0\x02" "16777215";
+
 struct Settings {
     // The description of the text font; the window realises a font from it.
     platform::LogFont textFont = platform::StockSystemFont();
     std::uint32_t textColor = 0x000000;  // 0x00BBGGRR
     std::uint32_t backColor = 0xFFFFFF;
     NarrowString colorPreset = "Default";
-    NarrowString colorPresets;
+    // A new configuration comes with four presets; one that has "ColorPresets" keeps its own.
+    NarrowString colorPresets = kStandardColorPresets;
 
     bool hyphenate = true;
     bool justify = true;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "dialogs/ColorPreset.h"
+#include "platform/ui/Theme.h"
 #include "render/StatusBitmaps.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/app/ReaderTestSupport.h"
@@ -168,6 +170,49 @@ TEST_F(ReaderPaint, EachOrientationPutsTheStripOnItsSideAndStartsThePageAtItsCor
         EXPECT_GT(Count(screen, firstLine, IsInk), 50);
         EXPECT_EQ(Count(screen, farEnd, IsInk), 0);
     }
+}
+
+TEST_F(ReaderPaint, TheBarsAndTheStripFollowEachStandardPresetOnADarkPage) {
+    const std::vector<ColorPreset> presets = ParseColorPresets(kStandardColorPresets);
+    ASSERT_EQ(presets.size(), 4u);
+    const std::string book = CopySample("english.txt");
+    for (const ColorPreset& preset : presets) {
+        SCOPED_TRACE(preset.name);
+        WriteConfig({"File=" + book, "TextColor=" + std::to_string(preset.textColor),
+                     "BackColor=" + std::to_string(preset.backColor), "ColorPreset=" + preset.name});
+        Color taskBar = 0, softKeys = 0, strip = 0, stripEdge = 0;
+        Run({[&] {
+            const Bitmap& screen = device_.Screen();
+            taskBar = screen.Pixel(2, 2);
+            softKeys = screen.Pixel(2, screen.Height() - 2);
+            const Rect w = Window().ScreenRect();
+            stripEdge = screen.Pixel(w.left + 1, w.bottom - 21);
+            strip = screen.Pixel(w.left + 1, w.bottom - 18);
+        }});
+        const bool dark = preset.name == "Night" || preset.name == "High contrast";
+        if (!dark) {
+            // A light page keeps the theme's bars and the strip's own grey edge and gradient.
+            EXPECT_EQ(taskBar, platform::theme::kBar);
+            EXPECT_EQ(softKeys, platform::theme::kBar);
+            EXPECT_EQ(stripEdge, kStripEdgeGrey);
+            continue;
+        }
+        // A dark page: the bars and the strip are dark too, none of them the theme's or the
+        // bitmap's, and the strip lies between the page and its text.
+        EXPECT_EQ(softKeys, taskBar);
+        EXPECT_NE(taskBar, platform::theme::kBar);
+        EXPECT_LT(platform::RedOf(taskBar) + platform::GreenOf(taskBar) + platform::BlueOf(taskBar), 3 * 128);
+        EXPECT_EQ(strip, stripEdge);
+        EXPECT_NE(strip, preset.backColor);
+        EXPECT_LT(platform::RedOf(strip) + platform::GreenOf(strip) + platform::BlueOf(strip), 3 * 128);
+    }
+}
+
+TEST_F(ReaderPaint, AnExistingPresetListIsKeptAsItIs) {
+    const std::string stored = "Mine\x02" "255\x02" "0";
+    WriteConfig({"ColorPresets=" + stored});
+    Run({[&] { EXPECT_EQ(Window().View().settings.colorPresets, stored); }});
+    EXPECT_NE(ConfigText().find("ColorPresets=" + stored + "\r\n"), std::string::npos) << ConfigText();
 }
 
 }  // namespace

@@ -252,7 +252,8 @@ TEST_F(SettingsCommands, WhatTheDialogsChangedIsKeptAtExitAndBackAtTheNextStart)
     };
     ASSERT_EQ(Run(steps), platform::kIdOk);
     const std::string config = ConfigText();
-    const std::string presets = "Night=dark\x02" "0\x02" "16777215\x01" "Default\x02" "16777215\x02" "0"s;
+    // The new preset goes before the four a new configuration comes with.
+    const std::string presets = "Night=dark\x02" "0\x02" "16777215\x01"s + kStandardColorPresets;
     for (const std::string& line : {"Font=-16,0,1,0,0,DejaVu Sans"s, "TextColor=16777215"s, "BackColor=0"s,
                                     "ColorPreset=Night=dark"s, "ColorPresets=" + presets, "TextOrientation=1"s,
                                     "TextParams=0110"s, "StatusParams=11011"s}) {

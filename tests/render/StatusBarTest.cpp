@@ -188,6 +188,71 @@ TEST_F(StatusBarDrawing, ReadMarkFollowsTheBookmarkThreePixelsOn) {
     EXPECT_GT(test::CountPixels(bitmap_, {kW - 3 - 16, kH - 19, kW - 3, kH - 2}, kIris), 4);
 }
 
+TEST_F(StatusBarDrawing, TheSpeechMarkShowsAfterTheReadMarkInEveryOrientation) {
+    constexpr platform::Color kInk = Rgb(1, 2, 3);  // a colour nothing else in the strip has
+    SpeechMarkIcons icons;
+    icons.Make(kInk);
+    struct Case {
+        int orientation;
+        SpeechMark mark;
+        int ink;  // pixels of the mark's picture
+    };
+    // The speaker has 61 pixels of ink, the pause mark 60.
+    const Case cases[] = {
+        {0, SpeechMark::kSpeaking, 61}, {0, SpeechMark::kPaused, 60}, {0, SpeechMark::kNone, 0},
+        {1, SpeechMark::kSpeaking, 61}, {2, SpeechMark::kPaused, 60}, {3, SpeechMark::kSpeaking, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        StatusBarInput input = Input(c.orientation);
+        input.info = NoText();
+        input.readMark = true;
+        input.speech = c.mark;
+        input.speechIcons = &icons;
+        Draw(input);
+        EXPECT_EQ(test::CountPixels(bitmap_, bitmap_.Bounds(), kInk), c.ink);
+        if (c.ink == 0 || c.orientation != 0) continue;
+        // Upright, it lies after the eye (16 pixels and a gap of 3 from the far end).
+        const Rect mark{kW - 3 - 16 - 3 - 12, kH - 21, kW - 3 - 16 - 3, kH};
+        EXPECT_EQ(test::CountPixels(bitmap_, mark, kInk), c.ink);
+    }
+}
+
+TEST_F(StatusBarDrawing, OnADarkPageTheStripFollowsThePagesColours) {
+    struct Case {
+        const char* name;
+        platform::Color text, back;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"black on white", platform::kBlack, platform::kWhite, false},
+        {"brown on cream", Rgb(91, 70, 54), Rgb(244, 236, 216), false},
+        {"grey on near-black", Rgb(205, 205, 205), Rgb(18, 18, 18), true},
+        {"white on black", platform::kWhite, platform::kBlack, true},
+        {"yellow on dark blue", Rgb(255, 255, 0), Rgb(0, 0, 96), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<StatusColors> colors = SchemeStatusColors(c.text, c.back);
+        ASSERT_EQ(colors.has_value(), c.dark);
+        StatusBarInput input = Input(0);
+        input.colors = colors;
+        Draw(input);
+        const platform::Color strip = bitmap_.Pixel(1, kH - 20);
+        if (!c.dark) {
+            EXPECT_EQ(strip, kFirstGradient);
+            continue;
+        }
+        // The strip lies between the page and its text, nearer the page, and the status text is
+        // drawn in the page's text colour.
+        EXPECT_EQ(strip, colors->strip);
+        EXPECT_NE(strip, c.back);
+        EXPECT_TRUE(IsDarkColor(strip));
+        EXPECT_GT(test::CountPixels(bitmap_, {kW - TextWidth(0), kH - 21, kW, kH}, c.text), 20);
+        EXPECT_EQ(test::CountPixels(bitmap_, bitmap_.Bounds(), kFirstGradient), 0);
+    }
+}
+
 // The progress line in each orientation, with no text and no icons: where its black part starts,
 // the direction it grows in, the pixel across from the start that the 2-pixel pen also covers,
 // and how many pixels the grey line spans.

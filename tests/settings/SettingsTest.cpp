@@ -33,7 +33,9 @@ const char kDefaultFile[] =
     "Buttons=None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,None,\r\n"
     "CodePage=Win\r\n"
     "ColorPreset=Default\r\n"
-    "ColorPresets=\r\n"
+    // A new configuration comes with the four standard presets.
+    "ColorPresets=Default\x02" "16777215\x02" "0\x01" "Sepia\x02" "14216436\x02" "3556955\x01"
+    "Night\x02" "1184274\x02" "13487565\x01" "High contrast\x02" "0\x02" "16777215\r\n"
     "Find=\x01" "0\x01" "0\r\n"
     "Font=-21,0,0,0,0,DejaVu Sans\r\n"
     "MRU=\r\n"
