@@ -121,6 +121,7 @@ std::optional<std::intptr_t> ReaderWindow::OnMessage(const Message& message) {
         statusOnlyRepaint_ = true;
         Invalidate(false);
         Update();
+        if (paintedSpeechMark_ == SpeechMark::kSpeaking) TellNoSoundOnce();
     }
     return answer;
 }
@@ -579,6 +580,16 @@ SpeechMark ReaderWindow::ShownSpeechMark() const {
     if (state == "speaking") return SpeechMark::kSpeaking;
     if (state == "paused") return SpeechMark::kPaused;
     return SpeechMark::kNone;
+}
+
+void ReaderWindow::TellNoSoundOnce() {
+    platform::Device* device = GetDevice();
+    if (toldNoSound_ || !device) return;
+    const std::string note = device->Audio().NoDeviceNote();
+    if (note.empty()) return;
+    // Said on stderr too; in the window once a run, the first time the reader speaks unheard.
+    toldNoSound_ = true;
+    ShowMessage("No sound device (" + note + "): speech goes on without sound.", false);
 }
 
 void ReaderWindow::ApplyBarColors(const std::optional<StatusColors>& colors) {

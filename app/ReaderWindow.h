@@ -140,6 +140,8 @@ protected:
     bool OnOpen() override;
 
 private:
+    // Tells the user once a run, in a message box, that speech goes on without a sound device.
+    void TellNoSoundOnce();
     // The shell's bars in the dark scheme's colours, or the theme's on a light page.
     void ApplyBarColors(const std::optional<StatusColors>& colors);
     class Services;
@@ -211,6 +213,7 @@ private:
     StatusBitmaps statusBitmaps_;
     SpeechMarkIcons speechIcons_;
     SpeechMark paintedSpeechMark_ = SpeechMark::kNone;
+    bool toldNoSound_ = false;
     platform::LogFont statusDescription_;
     std::int32_t statusFontHeight_ = 13;
     RotatedFonts fonts_;

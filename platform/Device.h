@@ -84,6 +84,9 @@ public:
     // play opens it now, while the samples are being made, so that the first of them are heard at
     // once. Safe from any thread; nothing by default.
     virtual void Prepare() {}
+    // Why there is no sound device, once the sink found none and plays on unheard (the reader
+    // tells the user once); empty while sound plays or may.
+    virtual std::string NoDeviceNote() const { return {}; }
     // For a caller that waits until the queue has played: on a device whose clock moves only when
     // asked (the headless one) this lets ms milliseconds of playback pass and gives true; a sink
     // that plays in real time gives false, and the caller waits in real time.

@@ -161,6 +161,13 @@ void SdlAudioSink::NoteNoDevice(const std::string& reason) {
     // Said once per run: speech goes on at its natural pace, page turns included, only unheard.
     if (noted_.exchange(true)) return;
     std::fprintf(stderr, "quillo: no sound device (%s); speech goes on without sound\n", reason.c_str());
+    std::lock_guard<std::mutex> lock(noteMutex_);
+    note_ = reason.empty() ? std::string("no reason given") : reason;
+}
+
+std::string SdlAudioSink::NoDeviceNote() const {
+    std::lock_guard<std::mutex> lock(noteMutex_);
+    return note_;
 }
 
 void SdlAudioSink::Callback(void* self, std::uint8_t* stream, int length) {

@@ -47,6 +47,7 @@ public:
     // True when samples go to a real device, or will from the first samples on (false: drained
     // by the clock only).
     bool HasDevice() const;
+    std::string NoDeviceNote() const override;
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int length);
@@ -71,6 +72,8 @@ private:
     // Open found a device and let it go; the first Queue opens it again. Guarded by mutex_.
     bool deviceDeferred_ = false;
     std::atomic<bool> noted_{false};  // set on the UI thread or the queueing thread
+    mutable std::mutex noteMutex_;
+    std::string note_;  // SDL's reason, once noted; guarded by noteMutex_
     int sampleRate_ = 0;
     bool paused_ = false;
     mutable SampleQueue queue_;

@@ -27,6 +27,9 @@ TEST(SdlNoSoundDevice, ANoteOnStderrOnceAndSpeechStillEnds) {
     EXPECT_EQ(said.rfind("quillo: no sound device (", 0), 0u) << said;
     EXPECT_NE(said.find("); speech goes on without sound\n"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line only: " << said;
+    // The reader reads the same reason to tell the user in the window.
+    EXPECT_FALSE(sink.NoDeviceNote().empty());
+    EXPECT_NE(said.find("(" + sink.NoDeviceNote() + ")"), std::string::npos) << said;
 
     ASSERT_EQ(engine->SpeakText("One, two.", kSpeakAsync), kSpeechOk);
     const auto start = std::chrono::steady_clock::now();
