@@ -41,8 +41,22 @@ std::span<const platform::CommandEntry<ConverterDialog>> ConverterDialog::Comman
 }
 
 void ConverterDialog::OnCommand(int id, int code) {
-    // Notifications of the controls (a list stepped, an edit typed in) need nothing here.
+    if (id == r::kConverterInput && code == platform::kNotifyEditChanged) {
+        InputTyped();
+        return;
+    }
+    // Other notifications of the controls (a list stepped, the output typed in) need nothing here.
     if (code == 0) platform::DispatchCommand(*this, Commands(), id);
+}
+
+void ConverterDialog::InputTyped() {
+    // While the output is still the one proposed for the input, it follows the input being typed,
+    // as it follows a file chosen with Browse; an output the user typed stays.
+    const WideString typed = ControlText(r::kConverterInput);
+    if (ControlText(r::kConverterOutput) == DefaultOutputPath(inputPath)) {
+        SetCellText(r::kConverterOutput, DefaultOutputPath(typed));
+    }
+    inputPath = typed;
 }
 
 bool ConverterDialog::OnOpen() {

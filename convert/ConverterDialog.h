@@ -45,6 +45,7 @@ protected:
     bool OnOpen() override;
     void OnOk() override;
     void OnCommand(int id, int code) override;
+    void InputTyped();
 
 private:
     static std::span<const platform::CommandEntry<ConverterDialog>> Commands();

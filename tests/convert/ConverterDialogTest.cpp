@@ -50,6 +50,26 @@ TEST_F(ConvertCommandTest, TheDialogStartsFromTheOpenBookAndItsOutputIsTheWholeN
          }});
 }
 
+TEST_F(ConvertCommandTest, APathTypedOverTheInputReplacesItAndTheProposedOutputFollows) {
+    const std::string book = WriteBook("book.htm", kPage);
+    const std::string other = WriteBook("other.htm", kPage);
+    WriteConfig({"File=" + book, "MRU=" + book + ";"});
+    Run({OpenDialog(), Press(platform::kKeyDown), [&] { device_.PushText(Wide(other)); },
+         [&] {
+             // The input took the focus with its path selected: the typed path replaced it.
+             EXPECT_EQ(Edit(r::kConverterInput), Wide(other));
+             EXPECT_EQ(Edit(r::kConverterOutput), Wide(other + ".txt"));
+         },
+         // An output the user typed stays when the input changes again.
+         Press(platform::kKeyDown), [&] { device_.PushText(u"/elsewhere/mine.txt"); }, Press(platform::kKeyUp),
+         Press(platform::kKeyEnd), [&] { device_.PushText(u"l"); },
+         [&] {
+             EXPECT_EQ(Edit(r::kConverterInput), Wide(other + "l"));
+             EXPECT_EQ(Edit(r::kConverterOutput), u"/elsewhere/mine.txt");
+         },
+         Press(platform::kKeyBack)});
+}
+
 TEST_F(ConvertCommandTest, AConversionOpensItsOutputWhenTheDialogCloses) {
     const std::string book = WriteBook("book.htm", kPage);
     WriteConfig({"File=" + book, "MRU=" + book + ";"});
