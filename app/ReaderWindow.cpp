@@ -115,9 +115,13 @@ ReaderWindow::~ReaderWindow() {
 
 std::optional<std::intptr_t> ReaderWindow::OnMessage(const Message& message) {
     const std::optional<std::intptr_t> answer = platform::DispatchMessage(*this, MessageMap(), message);
-    // Speech started, paused, went on or ended with whatever the message did: the status bar's
-    // mark follows at once by a status-only repaint, unless a complete one is due anyway.
-    if (message.id != platform::kMsgPaint && IsCreated() && !NeedsPaint() && ShownSpeechMark() != paintedSpeechMark_) {
+    // Speech starts, pauses, goes on and ends with a command (a menu choice, a soft key, a bound
+    // key) or at the end of the book, which a speech notification tells: the status bar's mark
+    // follows at once by a status-only repaint, unless a complete one is due anyway. (Asking the
+    // engine moves its events on, so it is asked only then.)
+    const bool mayChangeSpeech = message.id == platform::kMsgCommand || message.id == platform::kMsgHotKey ||
+                                 message.id == platform::kMsgKeyDown || message.id == kSpeechNotifyMessage;
+    if (mayChangeSpeech && IsCreated() && !NeedsPaint() && ShownSpeechMark() != paintedSpeechMark_) {
         statusOnlyRepaint_ = true;
         Invalidate(false);
         Update();
