@@ -1,6 +1,7 @@
 // The shell: the task bar found by class and title, hidden and shown, showing the active title
 // and the clock; dialogs sized to the full screen with their controls laid out from the template;
 // the done button; the soft-key bar moved off the screen; the shell's failures.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,35 @@ TEST_F(ShellTest, SizedToTheFullScreenADialogLaysItsControlsOutFromTheTemplate) 
     EXPECT_EQ(label, (Rect{26, 8, 85, 23}));
     EXPECT_EQ(list, (Rect{144, 4, 431, 26}));
     EXPECT_EQ(spin, (Rect{427, 2, 472, 28}));
+}
+
+TEST_F(ShellTest, OnEachScreenADialogsControlsStayInAColumnOffTheEdges) {
+    struct Case {
+        int width, height;
+        int left, right;  // where the controls may lie
+    };
+    const Case cases[] = {{480, 640, 8, 472}, {1920, 1080, 640, 1280}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        ASSERT_TRUE(system_->Shell().ResizeScreen(c.width, c.height));
+        int leftmost = c.width, rightmost = 0;
+        TestDialog dialog(80, [&](TestDialog& d, const Message& m) -> std::optional<std::intptr_t> {
+            if (m.id == kMsgInitDialog) {
+                EXPECT_TRUE(InitDialog(d, kShellSizeFullScreen));
+                for (const auto& control : d.Controls()) {
+                    leftmost = std::min(leftmost, control->RectInParent().left);
+                    rightmost = std::max(rightmost, control->RectInParent().right);
+                }
+            }
+            return EndOnOkCancel(d, m);
+        });
+        Steps({[&] { Press(kKeyBack); }});
+        dialog.RunModal(*system_);
+        EXPECT_GE(leftmost, c.left);
+        EXPECT_LE(rightmost, c.right);
+        // The spinner at the template's right edge ends at the column's.
+        EXPECT_GE(rightmost, c.right - 2);
+    }
 }
 
 TEST(DialogColumnTest, ADialogKeepsAReadableWidthCentredAndOffTheEdges) {
