@@ -81,8 +81,19 @@ TEST_F(Speaking, TheMenuSpeakWasChosenFromHasLeftTheScreenWhenTheTextIsHandedOve
                                                [&] {
                                                    ASSERT_TRUE(atSpeak.has_value());
                                                    EXPECT_EQ(System().Menus().OpenMenu(), nullptr);
-                                                   // What the screen showed then is what it shows now.
-                                                   EXPECT_TRUE(*atSpeak == device_.Screen());
+                                                   // What the screen showed then is what it shows now,
+                                                   // but for the status strip, where the speech mark
+                                                   // came once speech had started.
+                                                   const platform::Rect w = Window().ScreenRect();
+                                                   const platform::Rect strip{w.left, w.bottom - 21, w.right, w.bottom};
+                                                   int differ = 0;
+                                                   for (int y = 0; y < device_.Screen().Height(); ++y) {
+                                                       for (int x = 0; x < device_.Screen().Width(); ++x) {
+                                                           if (strip.Contains(x, y)) continue;
+                                                           differ += atSpeak->Pixel(x, y) != device_.Screen().Pixel(x, y);
+                                                       }
+                                                   }
+                                                   EXPECT_EQ(differ, 0);
                                                }});
     EXPECT_EQ(Said().texts.size(), 1u);
 }
