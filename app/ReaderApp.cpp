@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/BookOpening.h"
+#include "app/DesktopVoices.h"
 #include "app/ReaderWindow.h"
 #include "browser/FileBrowser.h"
 #include "platform/Device.h"
@@ -12,7 +13,6 @@
 #include "platform/system/InstanceChannel.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/SingleInstance.h"
-#include "platform/synthesis/EspeakProvider.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
 #include "speech/SpeechCommands.h"
@@ -109,9 +109,9 @@ int RunReaderProgram(const ReaderProgram& program) {
     // channel tells: the reader may be held by a message box for long.
     std::atomic<bool> stepPosted{false};
     const int result = RunReaderWindow([&](ReaderWindow& window) {
-        // The reader speaks through espeak-ng on the device's own sound; a driver may hand it
-        // another provider in prepare.
-        window.SetSpeechProvider(platform::MakeEspeakSpeechProvider(device->Audio()));
+        // The reader speaks through espeak-ng on the device's own sound, or through the desktop's
+        // speech-dispatcher; a driver may hand it another provider in prepare.
+        window.SetSpeechProvider(MakeReaderSpeechProvider(system, window, device->Audio()));
         if (program.prepare) program.prepare(window, *device);
         channel.Start([&system, &window, &channel, &stepPosted] {
             if (stepPosted.exchange(true)) return;

@@ -28,7 +28,7 @@ void Dispatch(std::size_t message, std::size_t client, DaemonEvent::Kind kind, c
     event.message = message;
     event.kind = kind;
     if (mark != nullptr) event.mark = mark;
-    (*handler)(event);
+    if (*handler) (*handler)(event);
 }
 
 DaemonEvent::Kind KindOf(SPDNotificationType type) {

@@ -58,6 +58,8 @@ struct EngineState {
     // reply that gives the number, and wait in early until it is known.
     std::uint64_t lastMessage = 0;
     std::vector<DaemonEvent> early;
+    // Messages cancelled by a pause or a stop whose cancel the daemon has not reported yet.
+    std::vector<std::uint64_t> silencing;
 };
 
 class SpeechdEngineImpl final : public SpeechdEngine {
@@ -65,7 +67,7 @@ public:
     SpeechdEngineImpl() = default;
     ~SpeechdEngineImpl() override;
 
-    bool Start(const SpeechdAddress& address, std::string* error);
+    bool Start(const SpeechdAddress& address, std::string* error, const std::vector<SpeechdVoice>* voices);
 
     int IsSpeaking(std::int32_t& speaking) override;
     int ResumeSpeaking() override;
@@ -85,6 +87,7 @@ public:
     bool Lost() const override;
     const std::vector<SpeechdVoice>& Voices() const override { return voices_; }
     std::vector<Unfinished> UnfinishedTexts() const override;
+    bool WaitUntilSilent(std::int32_t timeoutMs) override;
 
 private:
     // On libspeechd's thread.
@@ -117,11 +120,12 @@ private:
     std::thread watcher_;
 };
 
-bool SpeechdEngineImpl::Start(const SpeechdAddress& address, std::string* error) {
+bool SpeechdEngineImpl::Start(const SpeechdAddress& address, std::string* error,
+                              const std::vector<SpeechdVoice>* voices) {
     connection_ = SpeechdConnection::Open(
         address, [this](const DaemonEvent& event) { OnDaemonEvent(event); }, error);
     if (!connection_) return false;
-    voices_ = ListSpeechdVoices(*connection_);
+    voices_ = voices != nullptr ? *voices : ListSpeechdVoices(*connection_);
     if (voices_.empty()) {
         if (error != nullptr) *error = "speech-dispatcher lists no voices";
         connection_.reset();
@@ -177,6 +181,14 @@ void SpeechdEngineImpl::OnDaemonEvent(const DaemonEvent& event) {
         if (event.message > state_->lastMessage) {
             state_->early.push_back(event);
             return;
+        }
+        if (event.kind == DaemonEvent::Cancel || event.kind == DaemonEvent::End) {
+            std::vector<std::uint64_t>& silencing = state_->silencing;
+            const auto found = std::find(silencing.begin(), silencing.end(), event.message);
+            if (found != silencing.end()) {
+                silencing.erase(found);
+                state_->changed.notify_all();
+            }
         }
         ApplyLocked(event);
         wake = state_->sendWanted;
@@ -335,6 +347,12 @@ std::vector<SpeechdEngine::Unfinished> SpeechdEngineImpl::UnfinishedTexts() cons
     return texts;
 }
 
+bool SpeechdEngineImpl::WaitUntilSilent(std::int32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [this] { return state_->silencing.empty() || state_->lost; });
+}
+
 int SpeechdEngineImpl::IsSpeaking(std::int32_t& speaking) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     speaking = !state_->lost && !state_->paused && !state_->texts.empty() ? 1 : 0;
@@ -356,6 +374,7 @@ int SpeechdEngineImpl::PauseSpeaking() {
         state_->paused = true;
         for (Utterance& u : state_->texts) {
             anySent = anySent || u.message != 0;
+            if (u.message != 0) state_->silencing.push_back(u.message);
             u.message = 0;
             u.from = std::max(u.from, u.reached);
         }
@@ -381,7 +400,10 @@ int SpeechdEngineImpl::StopSpeaking() {
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         if (state_->lost) return kSpeechFailed;
-        for (const Utterance& u : state_->texts) anySent = anySent || u.message != 0;
+        for (const Utterance& u : state_->texts) {
+            anySent = anySent || u.message != 0;
+            if (u.message != 0) state_->silencing.push_back(u.message);
+        }
         state_->texts.clear();
         state_->events.clear();
         state_->paused = false;
@@ -474,9 +496,10 @@ int SpeechdEngineImpl::SetVolume(std::int32_t volume) {
 
 }  // namespace
 
-std::unique_ptr<SpeechdEngine> CreateSpeechdEngine(const SpeechdAddress& address, std::string* error) {
+std::unique_ptr<SpeechdEngine> CreateSpeechdEngine(const SpeechdAddress& address, std::string* error,
+                                                   const std::vector<SpeechdVoice>* voices) {
     auto engine = std::make_unique<SpeechdEngineImpl>();
-    if (!engine->Start(address, error)) return nullptr;
+    if (!engine->Start(address, error, voices)) return nullptr;
     return engine;
 }
 

@@ -41,10 +41,16 @@ public:
         std::int32_t from = 0;  // the offset speech had reached
     };
     virtual std::vector<Unfinished> UnfinishedTexts() const = 0;
+    // Waits until the daemon has reported every message a pause or a stop cancelled as cancelled
+    // (or ended): the moment its audio has stopped. False when timeoutMs passed first.
+    virtual bool WaitUntilSilent(std::int32_t timeoutMs) = 0;
 };
 
 // Connects to the daemon at address. Null when no daemon answers or it has no voices; error then
-// says why. Until SetVoice, the daemon's default module and voice speak.
-std::unique_ptr<SpeechdEngine> CreateSpeechdEngine(const SpeechdAddress& address = {}, std::string* error = nullptr);
+// says why. Until SetVoice, the daemon's default module and voice speak. Listing the voices takes
+// the daemon a moment (espeak-ng alone has thousands of variants); a catalogue listed just before
+// may be given instead.
+std::unique_ptr<SpeechdEngine> CreateSpeechdEngine(const SpeechdAddress& address = {}, std::string* error = nullptr,
+                                                   const std::vector<SpeechdVoice>* voices = nullptr);
 
 }  // namespace quillo::platform

@@ -13,7 +13,7 @@
 
 #include "platform/sdl/SdlAudioSink.h"
 #include "platform/speechd/SpeechdEngine.h"
-#include "platform/tts/EspeakEngine.h"
+#include "platform/synthesis/SpeechHost.h"
 #include "tests/platform/speechd/PrivateDispatcher.h"
 #include "tests/platform/tts/SpeechTestSupport.h"
 
@@ -83,18 +83,6 @@ protected:
         }
         return events;
     }
-    // Waits until the engine has reported the first word of what it speaks; those events are kept.
-    std::vector<SpeechEvent> UntilFirstWords(int words) {
-        std::vector<SpeechEvent> events;
-        const auto until = Clock::now() + std::chrono::seconds(20);
-        while (static_cast<int>(events.size()) < words && Clock::now() < until) {
-            const std::vector<SpeechEvent> fetched = FetchQueuedEvents(*engine_);
-            events.insert(events.end(), fetched.begin(), fetched.end());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return events;
-    }
-
     static PrivateDispatcher* dispatcher_;
     SdlAudioSink sink_;
     NotifyRecorder notified_;
@@ -134,7 +122,7 @@ TEST_P(EngineBehaviour, WordsComeInOrderAtWordStartsAndOneEndWithTheLength) {
 
 TEST_P(EngineBehaviour, PauseHoldsSpeechUntilResumeAndTheWordsGoOnWithoutRepeats) {
     ASSERT_EQ(engine_->SpeakText(kEnglish, kSpeakAsync), kSpeechOk);
-    std::vector<SpeechEvent> events = UntilFirstWords(2);
+    std::vector<SpeechEvent> events = EventsAsTheyCome(*engine_, 2);
     ASSERT_GE(events.size(), 2u);
     ASSERT_EQ(engine_->PauseSpeaking(), kSpeechOk);
     EXPECT_EQ(Paused(), 1);
@@ -162,7 +150,7 @@ TEST_P(EngineBehaviour, PauseHoldsSpeechUntilResumeAndTheWordsGoOnWithoutRepeats
 TEST_P(EngineBehaviour, StopIsImmediateAndNothingOfTheOldTextsComesLater) {
     ASSERT_EQ(engine_->SpeakText(kEnglish, kSpeakAsync), kSpeechOk);
     ASSERT_EQ(engine_->SpeakText(kEnglish, kSpeakAsync), kSpeechOk);
-    ASSERT_FALSE(UntilFirstWords(1).empty());
+    ASSERT_FALSE(EventsAsTheyCome(*engine_, 1).empty());
     ASSERT_EQ(engine_->StopSpeaking(), kSpeechOk);
     EXPECT_EQ(Speaking(), 0);
     EXPECT_EQ(engine_->WaitUntilDone(0), kSpeechOk);

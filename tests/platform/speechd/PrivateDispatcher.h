@@ -7,10 +7,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/speechd/SpeechdConnection.h"
+#include "speech/SpeechEngine.h"
 
 namespace quillo::platform {
 
@@ -51,6 +54,19 @@ private:
     pid_t daemon_ = -1;
     pid_t pulse_ = -1;
 };
+
+// Fetches the engine's events as they come, in real time, until at least `count` came or twenty
+// seconds passed.
+inline std::vector<SpeechEvent> EventsAsTheyCome(SpeechEngine& engine, std::size_t count) {
+    std::vector<SpeechEvent> events;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         events.size() < count && std::chrono::steady_clock::now() < until;) {
+        const std::vector<SpeechEvent> fetched = FetchQueuedEvents(engine);
+        events.insert(events.end(), fetched.begin(), fetched.end());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return events;
+}
 
 }  // namespace quillo::platform
 

@@ -128,6 +128,32 @@ TEST(SpeechdEngineTest, TheDaemonsVoicesAreListedWithTheirModuleAndAVanishedOneI
     EXPECT_EQ(engine->WaitUntilDone(20000), kSpeechOk);
 }
 
+TEST(SpeechdEngineTest, PauseAndStopAreSilentOnceTheDaemonReportsTheCancel) {
+    PrivateDispatcher dispatcher({PrivateDispatcher::Audio::RealTime});
+    QUILLO_REQUIRE_DISPATCHER(dispatcher);
+    std::unique_ptr<SpeechdEngine> engine = CreateSpeechdEngine(dispatcher.Address());
+    ASSERT_NE(engine, nullptr);
+    engine->SetEventInterest(kAllSpeechEvents);
+    EXPECT_TRUE(engine->WaitUntilSilent(0));  // nothing was cancelled
+    const auto firstWord = [&] {
+        for (const auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+            if (!FetchQueuedEvents(*engine).empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    ASSERT_EQ(engine->SpeakText("One two three four five six seven eight.", kSpeakAsync), kSpeechOk);
+    ASSERT_TRUE(firstWord());
+    ASSERT_EQ(engine->PauseSpeaking(), kSpeechOk);
+    EXPECT_TRUE(engine->WaitUntilSilent(2000));
+    ASSERT_EQ(engine->ResumeSpeaking(), kSpeechOk);
+    ASSERT_TRUE(firstWord());
+    ASSERT_EQ(engine->StopSpeaking(), kSpeechOk);
+    EXPECT_TRUE(engine->WaitUntilSilent(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(FetchQueuedEvents(*engine).empty());
+}
+
 TEST(SpeechdEngineTest, ADaemonKilledMidTextIsNoticedAtOnceAndNothingWaitsForIt) {
     PrivateDispatcher dispatcher({PrivateDispatcher::Audio::RealTime});
     QUILLO_REQUIRE_DISPATCHER(dispatcher);
@@ -142,12 +168,7 @@ TEST(SpeechdEngineTest, ADaemonKilledMidTextIsNoticedAtOnceAndNothingWaitsForIt)
     });
     const std::string text = "One two three four five six seven eight nine ten eleven twelve.";
     ASSERT_EQ(engine->SpeakText(text.c_str(), kSpeakAsync), kSpeechOk);
-    std::vector<SpeechEvent> events;
-    for (const auto until = Clock::now() + std::chrono::seconds(20); events.size() < 3 && Clock::now() < until;) {
-        const std::vector<SpeechEvent> fetched = FetchQueuedEvents(*engine);
-        events.insert(events.end(), fetched.begin(), fetched.end());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const std::vector<SpeechEvent> events = EventsAsTheyCome(*engine, 3);
     ASSERT_GE(events.size(), 3u);
     const int before = [&] {
         std::lock_guard<std::mutex> lock(mutex);
