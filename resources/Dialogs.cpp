@@ -84,6 +84,9 @@ constexpr ControlTemplate kVoiceControls[] = {
     {kSpin, kVoicePitchSpin, u"", 84, 73, 14, 15, kWrap},
     {kCheck, kVoiceReadAlong, u"Highlight the spoken word", 4, 92, 94, 12},
     {kCheck, kVoiceSpeakInterface, u"Speak menus and dialogs", 4, 107, 94, 12},
+    // The voices of speech-dispatcher ("module: voice") play; they hand no sound back to be saved.
+    {kLabel, -1, u"Save as audio and --wav always speak", 4, 124, 94, 8},
+    {kLabel, -1, u"with the built-in espeak-ng voices.", 4, 134, 94, 8},
 };
 
 constexpr ControlTemplate kConverterControls[] = {
