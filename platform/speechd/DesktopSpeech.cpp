@@ -251,7 +251,11 @@ int DesktopEngine::SetVoice(const char* name) {
 }  // namespace
 
 std::string DispatcherUnreachableMessage(const std::string& why) {
-    return "speech-dispatcher cannot be reached (" + why + "); the built-in espeak-ng voices speak instead.";
+    // libspeechd explains at length, over several lines; its first line says what failed.
+    std::string reason = why.substr(0, why.find('\n'));
+    while (!reason.empty() && (reason.back() == ' ' || reason.back() == '\r')) reason.pop_back();
+    if (reason.size() > 160) reason = reason.substr(0, 157) + "...";
+    return "speech-dispatcher cannot be reached (" + reason + "); the built-in espeak-ng voices speak instead.";
 }
 
 std::string DispatcherLostMessage() {

@@ -30,7 +30,8 @@ struct DesktopSpeechOptions {
     std::function<void(const SpeechEngine& engine, const std::string& engineName)> chosen;
 };
 
-// The message told when the dispatcher cannot be reached or went away.
+// The message told when the dispatcher cannot be reached (with the first line of libspeechd's
+// reason, cut to a readable length) or went away.
 std::string DispatcherUnreachableMessage(const std::string& why);
 std::string DispatcherLostMessage();
 

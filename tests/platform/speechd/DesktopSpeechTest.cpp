@@ -144,6 +144,8 @@ TEST_F(DesktopSpeechTest, AnUnreachableDispatcherLeavesTheBuiltInVoicesAndIsTold
     }
     ASSERT_EQ(Told().size(), 1u);
     EXPECT_NE(Told()[0].find("speech-dispatcher cannot be reached"), std::string::npos) << Told()[0];
+    EXPECT_EQ(Told()[0].find('\n'), std::string::npos) << Told()[0];  // one line, for stderr too
+    EXPECT_LT(Told()[0].size(), 260u);
     // The built-in engine still speaks.
     std::unique_ptr<SpeechEngine> engine = chosen.createEngine();
     ASSERT_NE(engine, nullptr);
