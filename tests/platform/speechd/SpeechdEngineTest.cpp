@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/speechd/MarkedText.h"
+#include "platform/speechd/SpeechdScales.h"
 #include "tests/platform/speechd/PrivateDispatcher.h"
 
 namespace quillo::platform {
@@ -47,6 +48,21 @@ TEST(MarkedTextTest, OnlyMarksThatNameAWordStartAreTaken) {
     for (const Case& c : cases) EXPECT_EQ(MarkOffset(text, c.name), c.offset) << c.name;
     EXPECT_EQ(WordLengthAt(text, 0), 3);
     EXPECT_EQ(WordLengthAt(text, 4), 4);
+}
+
+TEST(SpeechdScalesTest, TheReadersEndsAreTheDaemonsEndsAndItsNaturalSpeechIsTheVoicesOwn) {
+    struct Case {
+        int (*map)(std::int32_t);
+        std::int32_t value;
+        int expected;
+    };
+    const Case cases[] = {
+        {SpeechdRate, 0, 0},      {SpeechdRate, -10, -100},  {SpeechdRate, 10, 100},   {SpeechdRate, 44, 100},
+        {SpeechdRate, -56, -100}, {SpeechdPitch, 0, 0},      {SpeechdPitch, 3, 30},    {SpeechdPitch, -128, -100},
+        {SpeechdVolume, 10, 100}, {SpeechdVolume, 0, -100},  {SpeechdVolume, 5, 0},    {SpeechdVolume, 44, 100},
+        {SpeechdVolume, -3, -100},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.map(c.value), c.expected) << c.value;
 }
 
 TEST(SpeechdCatalogTest, VoicesNamedWithTheirModuleWithoutVariantsInTheDaemonsOrder) {
