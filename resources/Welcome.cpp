@@ -11,8 +11,8 @@ std::u16string_view WelcomeText() {
            u"\u2022 or start the reader with the book: quillo\u00A0BOOK\n"
            u"\n"
            u"Keys on the page: Page Down, Space or F1 turn to the next page, Page Up or Backspace to "
-           u"the previous one; F2 opens the menu; F11 gives the page the whole screen; Escape ends "
-           u"the reader. Quillo remembers the page of every book it has opened.\n";
+           u"the previous one; F2 opens the menu; F11 gives the page the whole screen and Escape gives "
+           u"it back; Ctrl+Q ends the reader. Quillo remembers the page of every book it has opened.\n";
 }
 
 std::u16string_view WelcomeSampleText() {
