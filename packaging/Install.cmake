@@ -22,3 +22,11 @@ add_custom_command(OUTPUT ${QUILLO_CHANGELOG_GZ}
   VERBATIM)
 add_custom_target(quillo_changelog ALL DEPENDS ${QUILLO_CHANGELOG_GZ})
 install(FILES ${QUILLO_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillo)
+
+# Everything the install above takes from the build, as one target: scripts/run builds it and
+# installs without building the tests and benchmarks.
+add_custom_target(quillo_installed)
+add_dependencies(quillo_installed quillo quillo-script quillo-convert quillo-detect quillo-speak quillo_changelog)
+if(TARGET quillo_manuals)
+  add_dependencies(quillo_installed quillo_manuals)
+endif()

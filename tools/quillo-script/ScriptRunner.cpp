@@ -220,7 +220,7 @@ int RunScript(const std::string& home, const std::vector<Step>& steps, std::ostr
     std::error_code error;
     std::filesystem::create_directories(home, error);
     const std::filesystem::path folder = std::filesystem::absolute(home, error);
-    if (error || !std::filesystem::is_directory(folder)) {
+    if (error || !std::filesystem::is_directory(folder, error)) {
         err << "quillo-script: cannot make the home folder " << home << "\n";
         return kNoHomeExitCode;
     }
